@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# One entry point for the README's two commands:
+#   scripts/setup.sh run    install what is missing, build, start Orvane
+#   scripts/setup.sh test   install what is missing, build, run every test
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode="${1:-run}"
+build="${ORVANE_BUILD_DIR:-$root/build}"
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j2
+
+case "$mode" in
+    run)
+        exec "$build/orvane" "${@:2}"
+        ;;
+    test)
+        cd "$build"
+        ctest --output-on-failure -j2 --timeout 600
+        ;;
+    *)
+        echo "usage: scripts/setup.sh run|test" >&2
+        exit 2
+        ;;
+esac
