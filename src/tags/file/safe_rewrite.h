@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tags/toolkit/bytes.h"
+#include "tags/toolkit/status.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Rewrites a whole file safely: the new content is written to a temporary file in the same
+// folder, flushed to disk and renamed over the original, so an error at any point leaves the
+// original exactly as it was. Ranges of the original are streamed, never held in memory whole.
+class SafeRewrite
+{
+public:
+    explicit SafeRewrite(std::string path) : m_path(std::move(path)) {}
+
+    void addBytes(ByteVector bytes);
+    void addZeros(std::size_t count);
+    // Bytes [offset, offset + length) of the original file.
+    void addOriginalRange(std::int64_t offset, std::int64_t length);
+
+    Status commit();
+
+private:
+    struct Piece {
+        enum class Kind { Bytes, Zeros, Original } kind;
+        ByteVector bytes;
+        std::int64_t offset = 0;
+        std::int64_t length = 0;
+    };
+    std::string m_path;
+    std::vector<Piece> m_pieces;
+};

@@ -1,0 +1,183 @@
+#include "tags/file/file_access.h"
+#include "tags/file/safe_rewrite.h"
+#include "tags/file/tag_cache.h"
+#include "tags/toolkit/syncsafe.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tagcache;
+
+namespace {
+
+// A tag of exactly totalSize bytes: header, one TIT2 frame, zero padding.
+ByteVector makeTag(std::uint8_t major, std::size_t totalSize, const std::string& title)
+{
+    ByteVector body{'T', 'I', 'T', '2'};
+    appendBE32(body, static_cast<std::uint32_t>(title.size() + 1));
+    body.push_back(0);
+    body.push_back(0);
+    body.push_back(0);
+    appendString(body, title);
+    body.resize(totalSize - 10, 0);
+    ByteVector tag{'I', 'D', '3', major, 0, 0};
+    syncsafe::append(tag, static_cast<std::uint32_t>(body.size()));
+    appendBytes(tag, body);
+    return tag;
+}
+
+ByteVector makeAudio(std::size_t n)
+{
+    ByteVector audio(n);
+    std::uint32_t x = 12345;
+    for (auto& b : audio) {
+        x = x * 1103515245 + 12345;
+        b = static_cast<std::uint8_t>(x >> 16);
+    }
+    return audio;
+}
+
+ByteVector makeV1(const std::string& title)
+{
+    ByteVector r{'T', 'A', 'G'};
+    appendString(r, title);
+    r.resize(128, 0);
+    return r;
+}
+
+ByteVector concat(std::initializer_list<ByteVector> parts)
+{
+    ByteVector out;
+    for (const auto& p : parts)
+        appendBytes(out, p);
+    return out;
+}
+
+ByteVector readAll(const std::string& path)
+{
+    FileReader r(path);
+    return r.read(0, static_cast<std::size_t>(r.size()));
+}
+
+class TagCacheTest : public ::testing::Test
+{
+protected:
+    std::string path(const char* name) { return QDir(dir.path()).filePath(name).toStdString(); }
+    std::string write(const char* name, const ByteVector& bytes)
+    {
+        auto p = path(name);
+        EXPECT_TRUE(writeWholeFile(p, bytes).ok());
+        return p;
+    }
+    QTemporaryDir dir;
+    ByteVector audio = makeAudio(5000);
+};
+
+} // namespace
+
+TEST_F(TagCacheTest, SizeOnDiskCountsHeaderBodyAndV4Footer)
+{
+    EXPECT_EQ(ID3v2SizeOnDisk(write("a.mp3", concat({makeTag(3, 1000, "x"), audio}))), 1000);
+    EXPECT_EQ(ID3v2SizeOnDisk(write("b.mp3", audio)), -1);
+    ByteVector withFooter = makeTag(4, 100, "x");
+    withFooter[5] = 0x10;
+    EXPECT_EQ(ID3v2SizeOnDisk(write("c.mp3", withFooter)), 110);
+    EXPECT_EQ(ID3v2SizeOnDisk(path("missing.mp3")), -1);
+}
+
+TEST_F(TagCacheTest, SmallerTagKeepsOldLengthAsZeroPaddingWithCleanHeader)
+{
+    ByteVector oldTag = makeTag(3, 1000, "old title");
+    oldTag[5] = 0x80; // unsynchronisation flag must not survive onto the new frames
+    auto target = write("t.mp3", concat({oldTag, audio, makeV1("v1")}));
+    ByteVector cached = makeTag(4, 300, "new");
+    auto cache = write("t.mp3.ID32", cached);
+
+    ASSERT_TRUE(ApplyCachedID3v2Smaller(target, cache, 300, 1000, WriteVersion::V3).ok());
+    ByteVector after = readAll(target);
+    ASSERT_EQ(after.size(), 1000 + audio.size() + 128);
+    EXPECT_EQ(after[3], 3);
+    EXPECT_EQ(after[5], 0);
+    EXPECT_EQ(syncsafe::decode(ByteView(after), 6), 990u);
+    EXPECT_TRUE(std::equal(cached.begin() + 10, cached.end(), after.begin() + 10));
+    EXPECT_TRUE(std::all_of(after.begin() + 300, after.begin() + 1000, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin() + 1000));
+}
+
+TEST_F(TagCacheTest, EqualTagIsWrittenInPlaceWithTheChosenVersion)
+{
+    auto target = write("t.mp3", concat({makeTag(3, 500, "old"), audio}));
+    auto cache = write("t.mp3.ID32", makeTag(3, 500, "new"));
+    ASSERT_TRUE(ApplyCachedID3v2Equal(target, cache, 500, WriteVersion::V4).ok());
+    ByteVector expected = makeTag(4, 500, "new");
+    EXPECT_EQ(readAll(target), concat({expected, audio}));
+}
+
+TEST_F(TagCacheTest, LargerTagRewritesWithPaddingAndKeepsAudioAndTrailingTags)
+{
+    struct Case {
+        const char* name;
+        std::int64_t oldSize; // -1: no tag before
+    };
+    for (auto c : {Case{"grow.mp3", 200}, Case{"none.mp3", -1}}) {
+        ByteVector before = c.oldSize < 0 ? ByteVector() : makeTag(3, 200, "o");
+        ByteVector trailer = makeV1("keep me");
+        auto target = write(c.name, concat({before, audio, trailer}));
+        ByteVector cached = makeTag(3, 3000, "big");
+        auto cache = write("c.ID32", cached);
+        ASSERT_TRUE(ApplyCachedID3v2Larger(target, cache, 2048, 3000, c.oldSize, WriteVersion::V4))
+            << c.name;
+        ByteVector after = readAll(target);
+        ASSERT_EQ(after.size(), 3000 + 2048 + audio.size() + 128) << c.name;
+        EXPECT_EQ(ID3v2SizeOnDisk(target), 3000 + 2048);
+        EXPECT_EQ(after[3], 4);
+        EXPECT_TRUE(std::equal(cached.begin() + 10, cached.end(), after.begin() + 10));
+        EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin() + 5048)) << c.name;
+        EXPECT_TRUE(std::equal(trailer.begin(), trailer.end(), after.end() - 128));
+    }
+}
+
+TEST_F(TagCacheTest, TaglessCacheRemovesEveryFrameInPlace)
+{
+    auto target = write("t.mp3", concat({makeTag(4, 400, "gone"), audio}));
+    ASSERT_TRUE(RemoveAllFramesInPlace(target, 400, WriteVersion::V4).ok());
+    ByteVector after = readAll(target);
+    EXPECT_EQ(ID3v2SizeOnDisk(target), 400);
+    EXPECT_TRUE(std::all_of(after.begin() + 10, after.begin() + 400, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin() + 400));
+}
+
+TEST_F(TagCacheTest, ID3v1ReplacesExistingRecordOrIsAppended)
+{
+    auto cache = write("c.ID31", makeV1("new"));
+    auto with = write("with.mp3", concat({audio, makeV1("old")}));
+    auto without = write("without.mp3", audio);
+    ASSERT_TRUE(ApplyCachedID3v1(with, cache).ok());
+    ASSERT_TRUE(ApplyCachedID3v1(without, cache).ok());
+    EXPECT_EQ(readAll(with), concat({audio, makeV1("new")}));
+    EXPECT_EQ(readAll(without), concat({audio, makeV1("new")}));
+    EXPECT_EQ(ApplyCachedID3v1(with, path("missing.ID31")).message(),
+              "Error reading ID3v1.x tag. 0 bytes read.");
+}
+
+TEST_F(TagCacheTest, FailedRewriteLeavesOriginalByteIdenticalAndNoTemporaryFile)
+{
+    ByteVector original = concat({makeTag(3, 100, "o"), audio});
+    auto target = write("t.mp3", original);
+    SafeRewrite rewrite(target);
+    rewrite.addBytes(makeTag(3, 200, "n"));
+    rewrite.addOriginalRange(100, static_cast<std::int64_t>(audio.size()) + 50); // past the end
+    Status s = rewrite.commit();
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(readAll(target), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    auto cache = write("c.ID32", makeTag(3, 300, "n"));
+    unsigned mode = 0;
+    ASSERT_TRUE(clearReadOnly(target, mode));
+    ASSERT_TRUE(restoreMode(target, 0444));
+    EXPECT_FALSE(ApplyCachedID3v2Larger(target, cache, 2048, 300, 100, WriteVersion::V3).ok());
+    EXPECT_EQ(readAll(target), original);
+    restoreMode(target, 0644);
+}
