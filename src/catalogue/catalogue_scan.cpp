@@ -1,0 +1,254 @@
+#include "catalogue/catalogue_scan.h"
+
+#include "app/program_folder.h"
+#include "catalogue/dm_orvane.h"
+#include "catalogue/scoped_transaction.h"
+#include "catalogue/stored_text.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+using storedtext::recordNullable;
+using storedtext::recordText;
+
+namespace {
+
+constexpr int kRootParent = -2;
+constexpr int kTopParent = -1;
+
+QString orFallback(const QString& value, const QString& fallback)
+{
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
+CatalogueScan::CatalogueScan(TdmOrvane& dm, CatalogueRecordReader reader, ScanProgress progress)
+    : m_dm(dm), m_reader(std::move(reader)), m_progress(std::move(progress))
+{
+}
+
+SqlStatus CatalogueScan::AddCollection(const QString& name)
+{
+    QSqlQuery q(m_dm.database());
+    q.prepare("SELECT cid FROM tblCollection WHERE name=?");
+    q.addBindValue(name);
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    if (q.next())
+        return SqlStatus::failure(
+            QString("Collection \"%1\" already exists in the database").arg(name));
+    q.finish();
+    QString date = storedtext::dateNow();
+    QString time = storedtext::timeNow();
+    q.prepare("INSERT INTO tblCollection ( name, fldDate, fldTime, fldDateM, fldTimeM ) "
+              "VALUES ( ?, ?, ?, ?, ? )");
+    for (const QString& v : {name, date, time, date, time})
+        q.addBindValue(v);
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    return {};
+}
+
+SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
+                                  const QString& mappedFolder, const QString& aliasName,
+                                  int iconIndex)
+{
+    m_lastAliasId = -1;
+    m_reports.clear();
+    if (aliasName.isEmpty())
+        return SqlStatus::failure("An alias cannot have a zero-length string as a name.");
+    QSqlQuery q(m_dm.database());
+    q.prepare("SELECT aid FROM tblAlias WHERE cid=? AND name=?");
+    q.addBindValue(cid);
+    q.addBindValue(aliasName);
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    if (q.next())
+        return SqlStatus::failure(QString("Alias \"%1\" already exists in collection \"%2\"")
+                                      .arg(aliasName, collectionName));
+    q.finish();
+
+    ScopedTransaction transaction(m_dm.database());
+    SqlStatus stored = storeAlias(cid, aliasName, AddTrailingBackslash(mappedFolder), iconIndex,
+                                  storedtext::dateNow(), storedtext::timeNow());
+    if (!stored)
+        return stored;
+    return transaction.commit();
+}
+
+SqlStatus CatalogueScan::SyncAlias(int aid)
+{
+    m_lastAliasId = -1;
+    m_reports.clear();
+    QSqlQuery q(m_dm.database());
+    q.prepare("SELECT cid, name, mappath, icoidx, fldDate, fldTime FROM tblAlias WHERE aid=?");
+    q.addBindValue(aid);
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    if (!q.next())
+        return SqlStatus::failure(QString("Alias %1 does not exist.").arg(aid));
+    const int cid = q.value(0).toInt();
+    const QString name = q.value(1).toString();
+    const QString mappedFolder = q.value(2).toString();
+    const int icon = q.value(3).toInt();
+    const QString created = q.value(4).toString();
+    const QString createdTime = q.value(5).toString();
+    q.finish();
+    m_progress.setCommand(QString("Synchronizing Alias \"%1\"").arg(name));
+
+    // The old rows and the new ones change together: a failed rebuild keeps the old alias.
+    ScopedTransaction transaction(m_dm.database());
+    q.prepare("UPDATE tblCollection SET fldDateM=?, fldTimeM=? WHERE cid=?");
+    q.addBindValue(storedtext::dateNow());
+    q.addBindValue(storedtext::timeNow());
+    q.addBindValue(cid);
+    q.exec();
+    q.prepare("DELETE FROM tblAlias WHERE aid=?");
+    q.addBindValue(aid);
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    SqlStatus stored = storeAlias(cid, name, mappedFolder, icon, created, createdTime);
+    if (!stored)
+        return stored;
+    return transaction.commit();
+}
+
+SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString& mappedFolder,
+                                    int iconIndex, const QString& created,
+                                    const QString& createdTime)
+{
+    m_progress.setCommand("Building tree...");
+    const QStringList folders = folderscan::FindAudioFolders(mappedFolder);
+    if (folders.isEmpty())
+        return {};
+    const folderscan::FolderTree tree = folderscan::BuildFolderTree(folders, mappedFolder);
+
+    m_progress.setCommand("Adding files...");
+    QSqlQuery q(m_dm.database());
+    q.prepare("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx, fldDate, fldTime, "
+              "fldDateM, fldTimeM ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? )");
+    q.addBindValue(cid);
+    q.addBindValue(name);
+    q.addBindValue(mappedFolder);
+    q.addBindValue(tree.rootHasFiles ? 1 : 0);
+    q.addBindValue(iconIndex);
+    q.addBindValue(created);
+    q.addBindValue(createdTime);
+    q.addBindValue(storedtext::dateNow());
+    q.addBindValue(storedtext::timeNow());
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    const int aid = q.lastInsertId().toInt();
+
+    if (tree.rootHasFiles)
+        if (auto s = StoreRootFiles(aid, mappedFolder); !s)
+            return s;
+    if (!tree.nodes.empty())
+        if (auto s = StoreFolderTree(aid, mappedFolder, tree); !s)
+            return s;
+    m_lastAliasId = aid;
+    return {};
+}
+
+SqlStatus CatalogueScan::insertFolder(int aid, int parentId, const QString& name, bool hasFiles,
+                                      int& newId)
+{
+    QSqlQuery q(m_dm.database());
+    q.prepare("INSERT INTO tblTree ( aid, parentid, name, alias, hasfiles ) "
+              "VALUES ( ?, ?, ?, ?, ? )");
+    q.addBindValue(aid);
+    q.addBindValue(parentId);
+    q.addBindValue(name);
+    q.addBindValue(name);
+    q.addBindValue(hasFiles ? 1 : 0);
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    newId = q.lastInsertId().toInt();
+    return {};
+}
+
+SqlStatus CatalogueScan::StoreRootFiles(int aid, const QString& mappedFolder)
+{
+    int id = -1;
+    if (auto s = insertFolder(aid, kRootParent, "<root>", true, id); !s)
+        return s;
+    StoreFolderFiles(mappedFolder, folderscan::ListAudioFiles(mappedFolder), id);
+    m_progress.step();
+    return {};
+}
+
+SqlStatus CatalogueScan::StoreFolderTree(int aid, const QString& mappedFolder,
+                                         const folderscan::FolderTree& tree)
+{
+    // Ids by pre-order position, so each node finds its parent's id.
+    std::vector<int> ids(tree.nodes.size(), -1);
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const auto& node = tree.nodes[i];
+        int parent = node.parentPosition < 0 ? kTopParent : ids[node.parentPosition];
+        if (auto s = insertFolder(aid, parent, node.name, node.hasFiles, ids[i]); !s)
+            return s;
+        if (node.hasFiles) {
+            QString path = mappedFolder + node.relativePath;
+            m_progress.setCommand("Processing: " + path);
+            StoreFolderFiles(path, folderscan::ListAudioFiles(path), ids[i]);
+        }
+        m_progress.step();
+    }
+    return {};
+}
+
+void CatalogueScan::StoreFolderFiles(const QString& folder, const QStringList& names,
+                                     int folderId)
+{
+    QSqlQuery q(m_dm.database());
+    q.prepare("INSERT INTO tblDetail ( pid, filename, artist, title, subtitle, album, remix, "
+              "year, songlength, size, bpm, genre, tags, track, cd, vbr_cbr, bitrate, frequency, "
+              "tempo, mood, rating, featured_artist, artistsortorder, titlesortorder, "
+              "albumsortorder ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?, ?, ?, ?, ?, ? )");
+    for (const QString& name : names) {
+        CatalogueRecord r;
+        QString error;
+        if (!m_reader(folder + name, r, error)) {
+            m_reports.append(QString("Couldn't read the file %1\r%2").arg(folder + name, error));
+            continue;
+        }
+        q.addBindValue(folderId);
+        q.addBindValue(name); // a path component: stored as it is, so the file can be found
+        q.addBindValue(recordText(orFallback(r.artist, name)));
+        q.addBindValue(recordText(r.title));
+        q.addBindValue(recordText(r.subtitle));
+        q.addBindValue(recordText(r.album));
+        q.addBindValue(recordText(r.remix));
+        q.addBindValue(recordText(r.year));
+        q.addBindValue(recordText(r.songLength));
+        q.addBindValue(r.size);
+        q.addBindValue(recordText(r.bpm));
+        q.addBindValue(recordText(r.genre));
+        q.addBindValue(r.tags);
+        q.addBindValue(recordText(r.track));
+        q.addBindValue(recordText(r.cd));
+        q.addBindValue(r.vbr ? 1 : 0);
+        q.addBindValue(r.bitrate);
+        q.addBindValue(r.frequency);
+        q.addBindValue(recordNullable(r.tempo));
+        q.addBindValue(recordNullable(r.mood));
+        q.addBindValue(recordNullable(r.rating));
+        q.addBindValue(recordNullable(r.featuredArtist));
+        q.addBindValue(recordNullable(orFallback(r.artistSortFrame, r.artist)));
+        q.addBindValue(recordNullable(orFallback(r.titleSortFrame, r.title)));
+        q.addBindValue(recordNullable(orFallback(r.albumSortFrame, r.album)));
+        if (!q.exec())
+            m_reports.append("Error inserting into DETAIL. error: " + q.lastError().text() +
+                             "\rSQL: " + q.lastQuery() + " (" + folder + name + ")");
+    }
+}
+
+int CatalogueScan::ReadLastFolderId()
+{
+    QSqlQuery q(m_dm.database());
+    if (q.exec("SELECT MAX(id) FROM tblTree;") && q.next())
+        return q.value(0).toInt();
+    return -1;
+}

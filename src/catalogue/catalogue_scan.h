@@ -1,0 +1,56 @@
+#pragma once
+
+#include "catalogue/catalogue_record.h"
+#include "catalogue/folder_scan.h"
+#include "catalogue/sql_status.h"
+
+#include <QStringList>
+#include <functional>
+
+class TdmOrvane;
+
+// Progress of a scan: command texts ("Building tree...", "Processing: <folder>") and one step
+// per stored folder; the window shows them and keeps itself responsive.
+struct ScanProgress {
+    std::function<void(const QString& command)> setCommand = [](const QString&) {};
+    std::function<void()> step = [] {};
+};
+
+// Fills the catalogue: collections, aliases and the scan of an alias's folder.
+class CatalogueScan
+{
+public:
+    CatalogueScan(TdmOrvane& dm, CatalogueRecordReader reader, ScanProgress progress = {});
+
+    // Fails with "Collection \"%s\" already exists in the database" for a known name.
+    SqlStatus AddCollection(const QString& name);
+    // Maps mappedFolder into the collection as an alias and scans it. Refuses an empty or
+    // duplicate name with the user's message. A folder without audio files makes no alias
+    // (ok, aliasId -1).
+    SqlStatus AddAlias(int cid, const QString& collectionName, const QString& mappedFolder,
+                       const QString& aliasName, int iconIndex);
+    // Rebuilds an alias from its folder: same name, folder, icon and creation date, new rows.
+    SqlStatus SyncAlias(int aid);
+
+    int ReadLastFolderId();
+    // The alias made or rebuilt by the last AddAlias/SyncAlias, -1 when none.
+    int lastAliasId() const { return m_lastAliasId; }
+    // Problems met on the way that did not stop the scan (unreadable files, failed inserts).
+    const QStringList& reports() const { return m_reports; }
+
+private:
+    SqlStatus storeAlias(int cid, const QString& name, const QString& mappedFolder, int iconIndex,
+                         const QString& created, const QString& createdTime);
+    SqlStatus StoreRootFiles(int aid, const QString& mappedFolder);
+    SqlStatus StoreFolderTree(int aid, const QString& mappedFolder,
+                              const folderscan::FolderTree& tree);
+    void StoreFolderFiles(const QString& folder, const QStringList& names, int folderId);
+    SqlStatus insertFolder(int aid, int parentId, const QString& name, bool hasFiles,
+                           int& newId);
+
+    TdmOrvane& m_dm;
+    CatalogueRecordReader m_reader;
+    ScanProgress m_progress;
+    int m_lastAliasId = -1;
+    QStringList m_reports;
+};

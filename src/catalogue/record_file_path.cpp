@@ -1,0 +1,45 @@
+#include "catalogue/record_file_path.h"
+
+#include "app/program_folder.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+RecordLocation RecordFilePath(QSqlDatabase& db, int recordId)
+{
+    RecordLocation result;
+    QSqlQuery q(db);
+    q.prepare("SELECT pid, filename FROM tblDetail WHERE id=?");
+    q.addBindValue(recordId);
+    if (!q.exec() || !q.next())
+        return result;
+    int folder = q.value(0).toInt();
+    const QString fileName = q.value(1).toString();
+
+    QString relative;
+    int aid = -1;
+    // Climb by the folders' disk names; the depth bound guards against a damaged parent chain.
+    for (int depth = 0; depth < 4096; ++depth) {
+        q.prepare("SELECT parentid, name, aid FROM tblTree WHERE id=?");
+        q.addBindValue(folder);
+        if (!q.exec() || !q.next())
+            return result;
+        int parent = q.value(0).toInt();
+        QString name = q.value(1).toString();
+        aid = q.value(2).toInt();
+        if (parent == -2)
+            break;
+        relative = name + "/" + relative;
+        if (parent == -1)
+            break;
+        folder = parent;
+    }
+    q.prepare("SELECT mappath, name FROM tblAlias WHERE aid=?");
+    q.addBindValue(aid);
+    if (!q.exec() || !q.next())
+        return result;
+    result.found = true;
+    result.filePath = AddTrailingBackslash(q.value(0).toString() + relative) + fileName;
+    result.aliasName = q.value(1).toString();
+    return result;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// How texts are stored in the catalogue. These rules decide what is in the database (and so what
+// searches must compare against), so they live in one place. Values are bound as parameters; the
+// rules change characters, never add SQL quoting.
+namespace storedtext {
+
+// Value histories: acute and grave accents are stored as apostrophes.
+QString historyValue(const QString& text);
+// Word rules: as value histories, and a double quote is stored as an apostrophe too.
+QString wordRuleValue(const QString& text);
+// File records: a double quote is stored as two apostrophes, an acute or grave accent as one.
+QString recordText(const QString& text);
+// Nullable record columns: an empty value is SQL NULL, anything else follows recordText.
+QVariant recordNullable(const QString& text);
+
+// Catalogue dates: "YYYYMMDD" and "HHMMSS" of the local clock.
+QString dateNow();
+QString timeNow();
+
+} // namespace storedtext
