@@ -1,0 +1,212 @@
+#include "catalogue/catalogue_scan.h"
+#include "catalogue/record_file_path.h"
+#include "catalogue_helpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records by file name; files not listed read as empty tags, names listed in unreadable fail.
+struct FakeReader {
+    QMap<QString, CatalogueRecord> records;
+    QStringList unreadable;
+
+    bool operator()(const QString& path, CatalogueRecord& r, QString& error) const
+    {
+        QString name = QFileInfo(path).fileName();
+        if (unreadable.contains(name)) {
+            error = "broken";
+            return false;
+        }
+        r = records.value(name);
+        return true;
+    }
+};
+
+class CatalogueScanTest : public ::testing::Test
+{
+protected:
+    CatalogueScanTest() : music(f.home.path() + "music/")
+    {
+        QDir().mkpath(music);
+        f.exec("INSERT INTO tblCollection (name) VALUES ('Main')");
+    }
+
+    SqlStatus addAlias(const QString& name = "A", int cid = 1)
+    {
+        CatalogueScan scan(f.dm, reader);
+        auto s = scan.AddAlias(cid, "Main", music, name, 1);
+        reports = scan.reports();
+        aid = scan.lastAliasId();
+        return s;
+    }
+
+    CatalogueFixture f;
+    QString music;
+    FakeReader reader;
+    QStringList reports;
+    int aid = -1;
+};
+
+} // namespace
+
+TEST_F(CatalogueScanTest, RootFilesOnlyGiveOnePseudoFolder)
+{
+    touchFile(music, "one.mp3");
+    touchFile(music, "two.MP3");
+    touchFile(music, "notes.txt");
+    ASSERT_TRUE(addAlias().ok);
+    EXPECT_EQ(f.scalar("SELECT roothasfiles FROM tblAlias").toInt(), 1);
+    auto tree = f.rows("SELECT parentid, name, alias, hasfiles FROM tblTree");
+    ASSERT_EQ(tree.size(), 1);
+    EXPECT_EQ(tree[0], (QVariantList{-2, "<root>", "<root>", 1}));
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 2);
+    EXPECT_EQ(f.scalar("SELECT mappath FROM tblAlias").toString(), music);
+}
+
+TEST_F(CatalogueScanTest, ChainBelowTheMappedFolderKeepsParentsAndPreOrder)
+{
+    touchFile(music, "A/B/deep.mp3");
+    touchFile(music, "C/x.mp3");
+    touchFile(music, "A/D/y.mp3");
+    touchFile(music, ".hidden/secret.mp3");
+    ASSERT_TRUE(addAlias().ok);
+    EXPECT_EQ(f.scalar("SELECT roothasfiles FROM tblAlias").toInt(), 0);
+    auto tree = f.rows("SELECT id, parentid, name, hasfiles FROM tblTree ORDER BY id");
+    QMap<QString, QVariantList> byName;
+    for (const auto& row : tree)
+        byName[row[2].toString()] = row;
+    ASSERT_EQ(tree.size(), 4); // A, B, D, C in some walk order; never .hidden
+    EXPECT_FALSE(byName.contains(".hidden"));
+    EXPECT_EQ(byName["A"][1].toInt(), -1);
+    EXPECT_EQ(byName["A"][3].toInt(), 0);
+    EXPECT_EQ(byName["B"][1], byName["A"][0]);
+    EXPECT_EQ(byName["B"][3].toInt(), 1);
+    EXPECT_EQ(byName["D"][1], byName["A"][0]);
+    EXPECT_EQ(byName["C"][1].toInt(), -1);
+    // Pre-order: every parent precedes its children, and a subtree is contiguous.
+    for (const auto& row : tree)
+        if (row[1].toInt() >= 0)
+            EXPECT_LT(row[1].toInt(), row[0].toInt());
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail WHERE filename='secret.mp3'").toInt(), 0);
+    EXPECT_EQ(f.scalar("SELECT pid FROM tblDetail WHERE filename='deep.mp3'"), byName["B"][0]);
+
+    int deepId = f.scalar("SELECT id FROM tblDetail WHERE filename='deep.mp3'").toInt();
+    auto where = RecordFilePath(f.dm.database(), deepId);
+    EXPECT_TRUE(where.found);
+    EXPECT_EQ(where.filePath, music + "A/B/deep.mp3");
+    EXPECT_EQ(where.aliasName, "A");
+    int cId = f.scalar("SELECT id FROM tblDetail WHERE filename='x.mp3'").toInt();
+    EXPECT_EQ(RecordFilePath(f.dm.database(), cId).filePath, music + "C/x.mp3");
+    EXPECT_FALSE(RecordFilePath(f.dm.database(), 9999).found);
+}
+
+TEST_F(CatalogueScanTest, RecordValuesFollowFallbacksQuotingAndNulls)
+{
+    touchFile(music, "noartist.mp3");
+    touchFile(music, "sorted.mp3");
+    touchFile(music, "Say \"Hi\".mp3");
+    CatalogueRecord sorted;
+    sorted.artist = "Artist";
+    sorted.title = "He said \"go\" `now`";
+    sorted.tags = 5;
+    sorted.vbr = true;
+    reader.records["sorted.mp3"] = sorted;
+    ASSERT_TRUE(addAlias().ok);
+
+    auto none = f.rows("SELECT artist, artistsortorder, titlesortorder, tempo FROM tblDetail "
+                       "WHERE filename='noartist.mp3'");
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_EQ(none[0][0].toString(), "noartist.mp3");
+    EXPECT_TRUE(none[0][1].isNull());
+    EXPECT_TRUE(none[0][2].isNull());
+    EXPECT_TRUE(none[0][3].isNull());
+
+    auto s = f.rows("SELECT artistsortorder, title, tags, vbr_cbr FROM tblDetail "
+                    "WHERE filename='sorted.mp3'");
+    ASSERT_EQ(s.size(), 1);
+    EXPECT_EQ(s[0][0].toString(), "Artist"); // empty TSOP: the artist is the sort key
+    EXPECT_EQ(s[0][1].toString(), "He said ''go'' 'now'");
+    EXPECT_EQ(s[0][2].toInt(), 5);
+    EXPECT_EQ(s[0][3].toInt(), 1);
+
+    int quoted = f.scalar("SELECT id FROM tblDetail WHERE filename='Say \"Hi\".mp3'").toInt();
+    EXPECT_TRUE(QFileInfo::exists(RecordFilePath(f.dm.database(), quoted).filePath));
+}
+
+TEST_F(CatalogueScanTest, UnreadableFileIsReportedAndTheScanGoesOn)
+{
+    touchFile(music, "good.mp3");
+    touchFile(music, "bad.mp3");
+    reader.unreadable = {"bad.mp3"};
+    ASSERT_TRUE(addAlias().ok);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 1);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("bad.mp3"));
+}
+
+TEST_F(CatalogueScanTest, AliasNamesAreUniquePerCollectionAndNeverEmpty)
+{
+    touchFile(music, "a.mp3");
+    f.exec("INSERT INTO tblCollection (name) VALUES ('Other')");
+    ASSERT_TRUE(addAlias("Disc").ok);
+    auto dup = addAlias("disc");
+    EXPECT_FALSE(dup.ok);
+    EXPECT_EQ(dup.message, "Alias \"disc\" already exists in collection \"Main\"");
+    EXPECT_TRUE(addAlias("Disc", 2).ok);
+    EXPECT_EQ(addAlias("").message, "An alias cannot have a zero-length string as a name.");
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblAlias").toInt(), 2);
+
+    CatalogueScan scan(f.dm, reader);
+    EXPECT_TRUE(scan.AddCollection("New").ok);
+    EXPECT_EQ(scan.AddCollection("NEW").message,
+              "Collection \"NEW\" already exists in the database");
+}
+
+TEST_F(CatalogueScanTest, FolderWithoutAudioMakesNoAlias)
+{
+    touchFile(music, "sub/readme.txt");
+    ASSERT_TRUE(addAlias().ok);
+    EXPECT_EQ(aid, -1);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblAlias").toInt(), 0);
+}
+
+TEST_F(CatalogueScanTest, SyncKeepsIdentityAndCreationDateAndPicksUpNewFiles)
+{
+    touchFile(music, "a.mp3");
+    ASSERT_TRUE(addAlias("Keep").ok);
+    f.exec("UPDATE tblAlias SET fldDate='19990101', fldTime='010203', fldDateM='19990101'");
+    f.exec("INSERT INTO tblFavoriter (did) VALUES (1)");
+    touchFile(music, "new/b.mp3");
+
+    CatalogueScan scan(f.dm, reader);
+    ASSERT_TRUE(scan.SyncAlias(aid).ok);
+    auto alias = f.rows("SELECT aid, name, mappath, icoidx, fldDate, fldTime, fldDateM FROM tblAlias");
+    ASSERT_EQ(alias.size(), 1);
+    EXPECT_NE(alias[0][0].toInt(), aid);
+    EXPECT_EQ(alias[0][1].toString(), "Keep");
+    EXPECT_EQ(alias[0][2].toString(), music);
+    EXPECT_EQ(alias[0][3].toInt(), 1);
+    EXPECT_EQ(alias[0][4].toString(), "19990101");
+    EXPECT_EQ(alias[0][5].toString(), "010203");
+    EXPECT_NE(alias[0][6].toString(), "19990101");
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 2);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblFavoriter").toInt(), 0);
+}
+
+TEST(FolderTree, MappedFolderAloneGivesRootFlagAndNoNodes)
+{
+    auto tree = folderscan::BuildFolderTree({"/m/"}, "/m/");
+    EXPECT_TRUE(tree.rootHasFiles);
+    EXPECT_TRUE(tree.nodes.empty());
+    auto chain = folderscan::BuildFolderTree({"/m/A/B/"}, "/m/");
+    EXPECT_FALSE(chain.rootHasFiles);
+    ASSERT_EQ(chain.nodes.size(), 2u);
+    EXPECT_EQ(chain.nodes[0].name, "A");
+    EXPECT_FALSE(chain.nodes[0].hasFiles);
+    EXPECT_EQ(chain.nodes[1].parentPosition, 0);
+    EXPECT_EQ(chain.nodes[1].relativePath, "A/B/");
+}
