@@ -1,19 +1,27 @@
-#include <QCoreApplication>
+#include "cli_commands.h"
+#include "cli_output.h"
 
-#include <cstdio>
-#include <cstring>
+#include <QCoreApplication>
+#include <array>
 
 namespace {
 
+const std::array kCommands = {
+    cli::Command{"catalogue",
+                 "catalogue [--database FILE] VERB ...   the music catalogue (catalogue --help)",
+                 cli::runCatalogue},
+};
+
 void printUsage()
 {
-    std::printf("Usage: orvane-cli [--help] [--version] <command> [options]\n"
-                "\n"
-                "Orvane's tag and catalogue logic from the command line.\n"
-                "\n"
-                "Options:\n"
-                "  --help      show this text\n"
-                "  --version   print the version\n");
+    cli::printLine("Usage: orvane-cli [--help] [--version] <command> [options]\n\n"
+                   "Orvane's tag and catalogue logic from the command line.\n\n"
+                   "Options:\n"
+                   "  --help      show this text\n"
+                   "  --version   print the version\n\n"
+                   "Commands:");
+    for (const auto& c : kCommands)
+        cli::printLine(QString("  ") + c.usage);
 }
 
 } // namespace
@@ -23,14 +31,23 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Orvane");
     QCoreApplication::setApplicationVersion(ORVANE_VERSION);
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
         printUsage();
-        return argc < 2 ? 2 : 0;
+        return 2;
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("orvane-cli %s\n", ORVANE_VERSION);
+    const QString verb = args.takeFirst();
+    if (verb == "--help" || verb == "-h") {
+        printUsage();
         return 0;
     }
-    std::fprintf(stderr, "orvane-cli: unknown command '%s' (try --help)\n", argv[1]);
+    if (verb == "--version") {
+        cli::printLine(QString("orvane-cli ") + ORVANE_VERSION);
+        return 0;
+    }
+    for (const auto& c : kCommands)
+        if (verb == c.name)
+            return c.run(args);
+    cli::printError("unknown command '" + verb + "' (try --help)");
     return 2;
 }

@@ -1,0 +1,234 @@
+#include "catalogue/catalogue_queries.h"
+#include "catalogue/catalogue_scan.h"
+#include "catalogue/dm_orvane.h"
+#include "catalogue/file_record_reader.h"
+#include "catalogue/record_file_path.h"
+#include "cli_commands.h"
+#include "cli_output.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+using namespace cataloguequeries;
+
+const char* const kUsage =
+    "Usage: orvane-cli catalogue [--database FILE] VERB [ARGS]\n\n"
+    "  collections                              list collections and their aliases\n"
+    "  add-collection NAME\n"
+    "  add-alias COLLECTION ALIAS FOLDER [--icon N]   map FOLDER and scan it\n"
+    "  sync-alias COLLECTION ALIAS              scan the alias's folder again\n"
+    "  delete-collection NAME\n"
+    "  delete-alias COLLECTION ALIAS\n"
+    "  tree [--json]                            the catalogue tree\n"
+    "  records COLLECTION ALIAS [--json]        records with their file paths\n"
+    "  add-favorite ID\n\n"
+    "--verbose shows the progress of a scan on stderr.\n"
+    "Without --database the catalogue of the Orvane home is used.";
+
+int fail(const QString& message)
+{
+    printError(message);
+    return 1;
+}
+
+int usageError(const QString& message)
+{
+    printError(message + " (try catalogue --help)");
+    return 2;
+}
+
+struct Target {
+    int cid = -1;
+    int aid = -1;
+};
+
+// Resolves COLLECTION [ALIAS] names to ids, with a message when one is unknown.
+bool resolve(QSqlDatabase& db, const QStringList& names, Target& t, QString& error)
+{
+    t.cid = FindCollection(db, names.value(0));
+    if (t.cid < 0) {
+        error = QString("Collection \"%1\" does not exist.").arg(names.value(0));
+        return false;
+    }
+    if (names.size() < 2)
+        return true;
+    t.aid = FindAlias(db, t.cid, names[1]);
+    if (t.aid < 0) {
+        error = QString("Alias \"%1\" does not exist in collection \"%2\".")
+                    .arg(names[1], names[0]);
+        return false;
+    }
+    return true;
+}
+
+ScanProgress progressFor(bool verbose)
+{
+    ScanProgress p;
+    if (verbose)
+        p.setCommand = [](const QString& command) { std::fprintf(stderr, "%s\n", qPrintable(command)); };
+    return p;
+}
+
+QJsonArray folderTreeJson(QSqlDatabase& db, int aid)
+{
+    QJsonArray out;
+    for (const FolderRow& f : FoldersOf(db, aid))
+        out.append(QJsonObject{{"id", f.id},
+                               {"parentid", f.parentId},
+                               {"name", f.name},
+                               {"alias", f.alias},
+                               {"hasfiles", f.hasFiles}});
+    return out;
+}
+
+int printTree(QSqlDatabase& db, bool json)
+{
+    QJsonArray collections;
+    for (const CollectionRow& c : Collections(db)) {
+        QJsonArray aliases;
+        if (!json)
+            printLine(c.name);
+        for (const AliasRow& a : AliasesOf(db, c.cid)) {
+            QJsonArray folders = folderTreeJson(db, a.aid);
+            aliases.append(QJsonObject{{"aid", a.aid},
+                                       {"name", a.name},
+                                       {"mappath", a.mappedFolder},
+                                       {"roothasfiles", a.rootHasFiles},
+                                       {"icoidx", a.iconIndex},
+                                       {"folders", folders}});
+            if (json)
+                continue;
+            printLine("  " + a.name + "  [" + a.mappedFolder + "]");
+            QMap<int, int> depth;
+            for (const FolderRow& f : FoldersOf(db, a.aid)) {
+                int d = f.parentId < 0 ? 0 : depth.value(f.parentId) + 1;
+                depth[f.id] = d;
+                printLine(QString(4 + 2 * d, ' ') + f.alias + (f.hasFiles ? " *" : ""));
+            }
+        }
+        collections.append(QJsonObject{{"cid", c.cid}, {"name", c.name}, {"aliases", aliases}});
+    }
+    if (json)
+        printJson(collections);
+    return 0;
+}
+
+int printRecords(QSqlDatabase& db, int aid, bool json)
+{
+    QJsonArray out;
+    for (int id : RecordsOf(db, aid)) {
+        RecordLocation where = RecordFilePath(db, id);
+        if (json)
+            out.append(QJsonObject{{"id", id}, {"file", where.filePath}, {"alias", where.aliasName}});
+        else
+            printLine(QString::number(id) + "\t" + where.filePath);
+    }
+    if (json)
+        printJson(out);
+    return 0;
+}
+
+} // namespace
+
+int runCatalogue(QStringList args)
+{
+    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
+        printLine(kUsage);
+        return 0;
+    }
+    const QString databaseFile =
+        takeOption(args, "--database", TdmOrvane::DatabaseFileForSource(CatalogueSettings{}.dsn));
+    const bool json = takeFlag(args, "--json");
+    const bool verbose = takeFlag(args, "--verbose");
+    const QString iconText = takeOption(args, "--icon", "1");
+    if (args.isEmpty())
+        return usageError("a catalogue verb is missing");
+    const QString verb = args.takeFirst();
+
+    TdmOrvane dm;
+    if (auto s = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !s)
+        return fail("Cannot open the catalogue " + databaseFile + ": " + s.message);
+    QSqlDatabase& db = dm.database();
+    CatalogueScan scan(dm, makeFileRecordReader(), progressFor(verbose));
+    Target t;
+    QString error;
+    auto needArgs = [&](int n) { return args.size() == n; };
+
+    if (verb == "collections") {
+        for (const CollectionRow& c : Collections(db)) {
+            QStringList aliases;
+            for (const AliasRow& a : AliasesOf(db, c.cid))
+                aliases.append(a.name);
+            printLine(c.name + (aliases.isEmpty() ? "" : ": " + aliases.join(", ")));
+        }
+        return 0;
+    }
+    if (verb == "tree")
+        return printTree(db, json);
+    if (verb == "add-collection" && needArgs(1)) {
+        auto s = scan.AddCollection(args[0]);
+        return s ? 0 : fail(s.message);
+    }
+    if (verb == "add-alias" && needArgs(3)) {
+        bool ok = false;
+        int icon = iconText.toInt(&ok);
+        if (!ok || icon < 0 || icon > 2)
+            return usageError("--icon takes 0 (CD-R), 1 (hard disk) or 2 (zip disk)");
+        QFileInfo folder(args[2]);
+        if (!folder.isDir())
+            return fail("The folder " + args[2] + " does not exist.");
+        if (!resolve(db, {args[0]}, t, error))
+            return fail(error);
+        auto s = scan.AddAlias(t.cid, args[0], folder.absoluteFilePath(), args[1], icon);
+        for (const QString& report : scan.reports())
+            printError(report);
+        if (!s)
+            return fail(s.message);
+        if (scan.lastAliasId() < 0)
+            return fail("No audio files were found in " + args[2] + "; no alias was made.");
+        return scan.reports().isEmpty() ? 0 : 1;
+    }
+    if (verb == "sync-alias" && needArgs(2)) {
+        if (!resolve(db, args, t, error))
+            return fail(error);
+        auto s = scan.SyncAlias(t.aid);
+        for (const QString& report : scan.reports())
+            printError(report);
+        return s ? (scan.reports().isEmpty() ? 0 : 1) : fail(s.message);
+    }
+    if (verb == "delete-collection" && needArgs(1)) {
+        if (!resolve(db, args, t, error))
+            return fail(error);
+        auto s = DeleteCollection(db, t.cid);
+        return s ? 0 : fail(s.message);
+    }
+    if (verb == "delete-alias" && needArgs(2)) {
+        if (!resolve(db, args, t, error))
+            return fail(error);
+        auto s = DeleteAlias(db, t.aid);
+        return s ? 0 : fail(s.message);
+    }
+    if (verb == "records" && needArgs(2)) {
+        if (!resolve(db, args, t, error))
+            return fail(error);
+        return printRecords(db, t.aid, json);
+    }
+    if (verb == "add-favorite" && needArgs(1)) {
+        bool ok = false;
+        int id = args[0].toInt(&ok);
+        if (!ok)
+            return usageError("add-favorite takes a record id");
+        auto s = AddFavorite(db, id);
+        return s ? 0 : fail(s.message);
+    }
+    return usageError("unknown verb or wrong arguments: " + verb);
+}
+
+} // namespace cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+// One function per verb; each takes the arguments after the verb and returns the exit status.
+namespace cli {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(QStringList args);
+};
+
+int runCatalogue(QStringList args);
+
+} // namespace cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+// Output of the command-line verbs: text for people on stdout, messages on stderr, JSON for
+// scripts.
+namespace cli {
+
+void printLine(const QString& text);
+void printError(const QString& text);
+void printJson(const QJsonValue& value);
+
+// Takes "--name VALUE" out of args; returns the value, or fallback when absent.
+QString takeOption(QStringList& args, const QString& name, const QString& fallback = QString());
+// Takes "--name" out of args; true when it was there.
+bool takeFlag(QStringList& args, const QString& name);
+
+} // namespace cli
