@@ -183,8 +183,7 @@ std::optional<QVariant> TRegObject::readValue(const QString& group, const QStrin
     return m_settings->value(key);
 }
 
-void TRegObject::storeValue(const QString& group, const QString& name,
-                            const QVariant& value) const
+void TRegObject::storeValue(const QString& group, const QString& name, const QVariant& value) const
 {
     m_settings->setValue(resolveKey(group, name), value);
 }
@@ -259,8 +258,7 @@ int TRegObject::ReadIntegerSetting(const QString& group, const QString& name,
     return *number;
 }
 
-bool TRegObject::ReadBoolSetting(const QString& group, const QString& name,
-                                 bool defaultValue) const
+bool TRegObject::ReadBoolSetting(const QString& group, const QString& name, bool defaultValue) const
 {
     const auto stored = readValue(group, name);
     if (!stored) {
@@ -281,8 +279,7 @@ bool TRegObject::ReadBoolSetting(const QString& group, const QString& name,
     return number > 0;
 }
 
-void TRegObject::WriteStringSetting(const QString& group, const QString& name,
-                                    const QString& value)
+void TRegObject::WriteStringSetting(const QString& group, const QString& name, const QString& value)
 {
     m_lastError.clear();
     writeValue(group, name, value);
@@ -440,23 +437,46 @@ void TRegObject::SetViewTagColor(const QString& view, const QString& tagSetValue
 }
 
 #define ORVANE_DEFINE_Bool(Name, group, value, def)                                                \
-    bool TRegObject::Get##Name() const { return ReadBoolSetting(group, value, def); }              \
-    void TRegObject::Set##Name(bool v) { WriteBoolSetting(group, value, v); }
+    bool TRegObject::Get##Name() const                                                             \
+    {                                                                                              \
+        return ReadBoolSetting(group, value, def);                                                 \
+    }                                                                                              \
+    void TRegObject::Set##Name(bool v)                                                             \
+    {                                                                                              \
+        WriteBoolSetting(group, value, v);                                                         \
+    }
 #define ORVANE_DEFINE_Int(Name, group, value, def)                                                 \
-    int TRegObject::Get##Name() const { return ReadIntegerSetting(group, value, def); }            \
-    void TRegObject::Set##Name(int v) { WriteIntegerSetting(group, value, v); }
+    int TRegObject::Get##Name() const                                                              \
+    {                                                                                              \
+        return ReadIntegerSetting(group, value, def);                                              \
+    }                                                                                              \
+    void TRegObject::Set##Name(int v)                                                              \
+    {                                                                                              \
+        WriteIntegerSetting(group, value, v);                                                      \
+    }
 #define ORVANE_DEFINE_ReadOnlyString(Name, group, value, def)                                      \
-    QString TRegObject::Get##Name() const { return ReadStringSetting(group, value, def); }
+    QString TRegObject::Get##Name() const                                                          \
+    {                                                                                              \
+        return ReadStringSetting(group, value, def);                                               \
+    }
+// clang-format off
 #define ORVANE_DEFINE_String(Name, group, value, def)                                              \
-    ORVANE_DEFINE_ReadOnlyString(Name, group, value, def) void TRegObject::Set##Name(              \
-        const QString& v)                                                                          \
+    ORVANE_DEFINE_ReadOnlyString(Name, group, value, def)                                          \
+    void TRegObject::Set##Name(const QString& v)                                                   \
     {                                                                                              \
         WriteStringSetting(group, value, v);                                                       \
     }
+// clang-format on
 #define ORVANE_DEFINE_Secret(Name, group, value, def) ORVANE_DEFINE_String(Name, group, value, def)
 #define ORVANE_DEFINE_Char(Name, group, value, def)                                                \
-    QChar TRegObject::Get##Name() const { return ReadCharSetting(group, value, QChar(def)); }      \
-    void TRegObject::Set##Name(QChar v) { WriteCharSetting(group, value, v); }
+    QChar TRegObject::Get##Name() const                                                            \
+    {                                                                                              \
+        return ReadCharSetting(group, value, QChar(def));                                          \
+    }                                                                                              \
+    void TRegObject::Set##Name(QChar v)                                                            \
+    {                                                                                              \
+        WriteCharSetting(group, value, v);                                                         \
+    }
 #define ORVANE_DEFINE_OPTION(kind, Name, group, value, def)                                        \
     ORVANE_DEFINE_##kind(Name, group, value, def)
 

@@ -32,7 +32,7 @@ QVariant defaultVariant(const QString& value)
 
 const std::vector<SettingOption>& AllSettingOptions()
 {
-#define ORVANE_OPTION_ROW(kind, Name, group, value, def)                                          \
+#define ORVANE_OPTION_ROW(kind, Name, group, value, def)                                           \
     SettingOption{SettingKind::kind, #Name, group, value,                                          \
                   []() -> QVariant { return defaultVariant(def); }},
     static const std::vector<SettingOption> options = {ORVANE_SETTING_OPTIONS(ORVANE_OPTION_ROW)};

@@ -6,14 +6,16 @@
 
 namespace {
 
-const char kNoAdo[] = "Orvane couldn't find any installed instance of ADO.\r\n\r\nIf Orvane doesn't "
-                      "start, please download and install MDAC.\r\nMDAC can be downloaded from: ";
+const char kNoAdo[] =
+    "Orvane couldn't find any installed instance of ADO.\r\n\r\nIf Orvane doesn't "
+    "start, please download and install MDAC.\r\nMDAC can be downloaded from: ";
 const char kOldAdo[] =
     "The installed instance of ADO is to old.\r\n\r\nDetected ADO version is: %1\r\n\r\nOrvane "
     "needs at least version %2 of ADO to run correctly.\r\n\r\nPlease download and install "
     "MDAC.\r\nMDAC can be downloaded from: ";
-const char kNoJet[] = "Orvane couldn't find any installed instance of JET.\r\n\r\nIf Orvane doesn't "
-                      "start, please download and install MDAC.\r\nMDAC can be downloaded from: ";
+const char kNoJet[] =
+    "Orvane couldn't find any installed instance of JET.\r\n\r\nIf Orvane doesn't "
+    "start, please download and install MDAC.\r\nMDAC can be downloaded from: ";
 const char kOldJet[] =
     "The installed instance of the JET Database Engine is to old.\r\n\r\nDetected JET version "
     "is: %1\r\n\r\nOrvane needs at least version %2 of JET to run correctly.\r\n\r\nPlease "

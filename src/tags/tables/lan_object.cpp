@@ -4,7 +4,8 @@
 
 namespace {
 
-struct LanguagePair {
+struct LanguagePair
+{
     const char* code;
     const char* name;
 };

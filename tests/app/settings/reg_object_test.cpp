@@ -29,7 +29,8 @@ TEST_F(RegObject, BooleanReadingRuleOverStoredTexts)
                         "Word=yes\n"
                         "Empty=\n");
     TRegObject reg(file);
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool defaultValue;
         bool expected;
@@ -145,8 +146,8 @@ TEST_F(RegObject, LayoutListsWriteReadAndClear)
     QStringList lines{"kept=1"};
     reg.ReadLayoutList(width, lines);
     lines.sort();
-    EXPECT_EQ(lines, QStringList({"Album=50", "Artist=120", "Bitrate/Freq=40", "Title=50",
-                                  "kept=1"}));
+    EXPECT_EQ(lines,
+              QStringList({"Album=50", "Artist=120", "Bitrate/Freq=40", "Title=50", "kept=1"}));
 
     reg.ClearLayoutList(width);
     QStringList cleared;
@@ -171,7 +172,8 @@ TEST_F(RegObject, OrderListReplacesEveryOtherValue)
 
 TEST_F(RegObject, LayoutListReadSkipsValuesThatAreNoNumbers)
 {
-    WriteTextFile(file, "[MP3E]\nView\\Normal\\Width\\Title=wide\nView\\Normal\\Width\\Artist=80\n");
+    WriteTextFile(file,
+                  "[MP3E]\nView\\Normal\\Width\\Title=wide\nView\\Normal\\Width\\Artist=80\n");
     TRegObject reg(file);
     QStringList lines;
     reg.ReadLayoutList("MP3E/View/Normal/Width", lines);

@@ -27,55 +27,53 @@ struct OptionRow
 };
 
 #define BOOL_ROW(Name, group, value, def)                                                          \
-    OptionRow{#Name,                                                                               \
-              group,                                                                               \
-              value,                                                                               \
-              QVariant(def),                                                                       \
-              (def) ? "1" : "0",                                                                   \
-              QVariant(!(def)),                                                                    \
-              (def) ? "0" : "1",                                                                   \
-              [](TRegObject& r) { return QVariant(r.Get##Name()); },                               \
-              [](TRegObject& r, const QVariant& v) { r.Set##Name(v.toBool()); }}
+    OptionRow                                                                                      \
+    {                                                                                              \
+#Name, group, value, QVariant(def), (def) ? "1" : "0", QVariant(!(def)),                   \
+            (def) ? "0" : "1",                                                                     \
+            [](TRegObject &                                                                        \
+               r) { return QVariant(r.Get##Name()); }, [](TRegObject & r,                          \
+                                                          const QVariant&                          \
+                                                              v) { r.Set##Name(v.toBool()); }      \
+    }
 #define INT_ROW(Name, group, value, def)                                                           \
-    OptionRow{#Name,                                                                               \
-              group,                                                                               \
-              value,                                                                               \
-              QVariant(def),                                                                       \
-              QString::number(def),                                                                \
-              QVariant((def) + 1234),                                                              \
-              QString::number((def) + 1234),                                                       \
-              [](TRegObject& r) { return QVariant(r.Get##Name()); },                               \
-              [](TRegObject& r, const QVariant& v) { r.Set##Name(v.toInt()); }}
+    OptionRow                                                                                      \
+    {                                                                                              \
+#Name, group, value, QVariant(def), QString::number(def), QVariant((def) + 1234),          \
+            QString::number((def) + 1234),                                                         \
+            [](TRegObject &                                                                        \
+               r) { return QVariant(r.Get##Name()); }, [](TRegObject & r,                          \
+                                                          const QVariant&                          \
+                                                              v) { r.Set##Name(v.toInt()); }       \
+    }
 #define STRING_ROW(Name, group, value, def)                                                        \
-    OptionRow{#Name,                                                                               \
-              group,                                                                               \
-              value,                                                                               \
-              QVariant(QString(def)),                                                              \
-              QString(def),                                                                        \
-              QVariant(QString("Grüße, a/b \\ \"c\"")),                                            \
-              QString("Grüße, a/b \\ \"c\""),                                                      \
-              [](TRegObject& r) { return QVariant(r.Get##Name()); },                               \
-              [](TRegObject& r, const QVariant& v) { r.Set##Name(v.toString()); }}
+    OptionRow                                                                                      \
+    {                                                                                              \
+#Name, group, value, QVariant(QString(def)), QString(def),                                 \
+            QVariant(QString("Grüße, a/b \\ \"c\"")), QString("Grüße, a/b \\ \"c\""),              \
+            [](TRegObject &                                                                        \
+               r) { return QVariant(r.Get##Name()); }, [](TRegObject & r,                          \
+                                                          const QVariant&                          \
+                                                              v) { r.Set##Name(v.toString()); }    \
+    }
 #define READ_ONLY_ROW(Name, group, value, def)                                                     \
-    OptionRow{#Name,                                                                               \
-              group,                                                                               \
-              value,                                                                               \
-              QVariant(QString(def)),                                                              \
-              QString(def),                                                                        \
-              QVariant(QString("installed")),                                                      \
-              QString("installed"),                                                                \
-              [](TRegObject& r) { return QVariant(r.Get##Name()); },                               \
-              {}}
+    OptionRow                                                                                      \
+    {                                                                                              \
+#Name, group, value, QVariant(QString(def)), QString(def), QVariant(QString("installed")), \
+            QString("installed"), [](TRegObject & r) { return QVariant(r.Get##Name()); },          \
+        {                                                                                          \
+        }                                                                                          \
+    }
 #define CHAR_ROW(Name, group, value, def)                                                          \
-    OptionRow{#Name,                                                                               \
-              group,                                                                               \
-              value,                                                                               \
-              QVariant(QChar(def)),                                                                \
-              QString(QChar(def)),                                                                 \
-              QVariant(QChar('#')),                                                                \
-              QString("#"),                                                                        \
-              [](TRegObject& r) { return QVariant(r.Get##Name()); },                               \
-              [](TRegObject& r, const QVariant& v) { r.Set##Name(v.toChar()); }}
+    OptionRow                                                                                      \
+    {                                                                                              \
+#Name, group, value, QVariant(QChar(def)), QString(QChar(def)), QVariant(QChar('#')),      \
+            QString("#"),                                                                          \
+            [](TRegObject &                                                                        \
+               r) { return QVariant(r.Get##Name()); }, [](TRegObject & r,                          \
+                                                          const QVariant&                          \
+                                                              v) { r.Set##Name(v.toChar()); }      \
+    }
 
 std::vector<OptionRow> expectedOptions(const QString& home)
 {
@@ -199,9 +197,15 @@ std::vector<OptionRow> expectedOptions(const QString& home)
 
 // The options the installation writes have no setter.
 template <typename T>
-concept HasSkinSetter = requires(T& r) { r.SetActiveSkin(QString()); };
+concept HasSkinSetter = requires(T& r)
+{
+    r.SetActiveSkin(QString());
+};
 template <typename T>
-concept HasDataSourceSetter = requires(T& r) { r.SetDataSourceName(QString()); };
+concept HasDataSourceSetter = requires(T& r)
+{
+    r.SetDataSourceName(QString());
+};
 static_assert(!HasSkinSetter<TRegObject> && !HasDataSourceSetter<TRegObject>);
 
 class SettingOptions : public ::testing::Test

@@ -19,8 +19,8 @@ std::optional<QString> missing()
 DatabaseEngineDetection classicDetection(std::function<std::optional<QString>()> ado,
                                          std::function<std::optional<QString>()> jet)
 {
-    return {std::move(ado), std::move(jet), {2, 10, 0, 0}, "2.10x", {3, 50, 0, 0}, "3.50x",
-            "http://example.org/mdac"};
+    return {std::move(ado), std::move(jet),           {2, 10, 0, 0}, "2.10x", {3, 50, 0, 0},
+            "3.50x",        "http://example.org/mdac"};
 }
 
 const QString kTextA = "Orvane couldn't find any installed instance of ADO.\r\n\r\nIf Orvane "
@@ -42,7 +42,8 @@ const QString kTextD = "The installed instance of the JET Database Engine is to 
 
 TEST(DatabaseCheck, ChecksInOrderWithTheirTexts)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<std::optional<QString>()> ado;
         std::function<std::optional<QString>()> jet;
@@ -91,7 +92,8 @@ TEST(DatabaseCheck, SqliteMinimumCountsTheReleaseNumber)
 {
     DatabaseEngineDetection detection = SystemDatabaseEngineDetection();
     detection.detectAdo = found("6.4.2");
-    struct Case {
+    struct Case
+    {
         const char* jet;
         bool passed;
     };
@@ -113,7 +115,8 @@ TEST(DatabaseCheck, SqliteMinimumCountsTheReleaseNumber)
 
 TEST(DatabaseCheck, SplitVersion)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         VersionNumbers start;
         VersionNumbers expected;

@@ -27,7 +27,8 @@ TEST(LanObject, TableHoldsEveryPairInOrderWithDuplicates)
 TEST(LanObject, LookupsIgnoreCaseAndTakeTheFirstMatch)
 {
     TLANObject languages;
-    struct Case {
+    struct Case
+    {
         const char* code;
         const char* name;
     };
@@ -48,16 +49,9 @@ TEST(LanObject, LookupsIgnoreCaseAndTakeTheFirstMatch)
         EXPECT_EQ(languages.NameOfCode(c.code), c.name) << c.code;
 
     const Case byName[] = {
-        {"ssw", "Swazi"},
-        {"cym", "Welsh"},
-        {"alb", "ALBANIAN"},
-        {"ine", "interlingue"},
-        {"mak", "Makasar"},
-        {"vol", "VOLAPÜK"},
-        {"deu", "German"},
-        {"", "Klingon"},
-        {"", ""},
-        {"", "Englis"},
+        {"ssw", "Swazi"},   {"cym", "Welsh"},   {"alb", "ALBANIAN"}, {"ine", "interlingue"},
+        {"mak", "Makasar"}, {"vol", "VOLAPÜK"}, {"deu", "German"},   {"", "Klingon"},
+        {"", ""},           {"", "Englis"},
     };
     for (const auto& c : byName)
         EXPECT_EQ(languages.CodeOfName(c.name), c.code) << c.name;
