@@ -1,0 +1,19 @@
+#include "app/startup/startup_checks.h"
+
+#include "app/log/app_log.h"
+#include "app/log/log_lines.h"
+
+DatabaseTestResult StartLogAndTestDatabase(const AppLog& log,
+                                           const DatabaseEngineDetection& detection)
+{
+    using namespace log_lines;
+    log.Recreate();
+    log.Write(kSourceOrvane, kLogStarted);
+    DatabaseTestResult result = TestDatabaseEngines(detection);
+    if (result.passed)
+        log.Write(kSourceOrvane, kDatabaseTestPassed);
+    else
+        log.Write(kSourceOrvane,
+                  QStringList{kDatabaseTestFailed, kDatabaseErrorReport, result.failureText});
+    return result;
+}
