@@ -34,6 +34,7 @@ lame=(lame --quiet --noreplaygain)
 "${lame[@]}" -t -b 32 "$tmp/m16.wav" mpeg2_16000.mp3
 # MPEG-2.5 rates.
 "${lame[@]}" -t -b 24 "$tmp/m11.wav" mpeg25_11025.mp3
+# (At 16 kbit/s the frames are too small for the encoder to add its "Info" header.)
 "${lame[@]}" -b 16 "$tmp/m8.wav" mpeg25_8000.mp3
 # Layer II.
 ffmpeg -v error -y -i "$tmp/s48.wav" -c:a mp2 -b:a 128k -f mp2 layer2_48000.mp2
