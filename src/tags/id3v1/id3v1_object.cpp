@@ -97,6 +97,7 @@ bool TID31Object::Read(ByteView record)
 {
     Clear();
     m_offset = -1;
+    m_tagSize = 0;
     m_error.clear();
     if (record.size() < kTagSize) {
         m_error = "The ID3v1 tag is incomplete: fewer than 128 bytes could be read.";

@@ -30,8 +30,8 @@ std::int64_t TMPEGObject::Analyse(ByteSource& source, std::int64_t start, std::i
         m_facts = m_cbr.Facts();
     } else {
         const std::int64_t audioBytes = static_cast<std::int64_t>(end - found->offset);
-        const auto vbr = VbrHeader::parse(window.view(found->offset, kVbrHeaderReach),
-                                          found->header);
+        const auto vbr =
+            VbrHeader::parse(window.view(found->offset, kVbrHeaderReach), found->header);
         if (vbr && vbr->isVariable()) {
             m_vbr.Analyse(found->header, *vbr, audioBytes);
             m_facts = m_vbr.Facts();

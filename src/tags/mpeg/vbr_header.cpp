@@ -9,6 +9,9 @@ constexpr std::uint32_t kBytesFlag = 0x02;
 
 std::optional<VbrHeader> VbrHeader::parse(ByteView frame, const MpegHeader& header)
 {
+    // Encoders write these headers into Layer III frames only.
+    if (header.layer() != 3)
+        return std::nullopt;
     // Only the bytes of this frame can hold its header.
     frame = frame.mid(0, static_cast<std::size_t>(header.frameLength()));
 

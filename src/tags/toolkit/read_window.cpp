@@ -23,7 +23,8 @@ ByteView ReadWindow::view(std::uint64_t offset, std::size_t count)
     if (offset < m_begin || offset >= m_end)
         return {};
     count = std::min<std::uint64_t>({count, m_buffer.size(), m_end - offset});
-    const bool covered = offset >= m_bufferOffset && offset + count <= m_bufferOffset + m_bufferFill;
+    const bool covered =
+        offset >= m_bufferOffset && offset + count <= m_bufferOffset + m_bufferFill;
     if (!covered)
         load(offset);
     const std::size_t at = offset - m_bufferOffset;

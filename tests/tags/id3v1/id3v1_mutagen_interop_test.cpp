@@ -17,7 +17,8 @@ namespace {
 
 QString pythonWithMutagen()
 {
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+    for (const QString& candidate :
+         {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
         QProcess probe;
         probe.start(candidate, {"-c", "import mutagen"});
         if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&

@@ -13,8 +13,8 @@ namespace {
 // and Latin-1 bytes exactly.
 struct Record
 {
-    std::string title, artist, album, year, comment; // comment up to 30 bytes
-    int byte125 = -1, byte126 = -1;                  // -1 leaves the comment's bytes there
+    std::string title{}, artist{}, album{}, year{}, comment{}; // comment up to 30 bytes
+    int byte125 = -1, byte126 = -1; // -1 leaves the comment's bytes there
     std::uint8_t genre = 255;
 
     ByteVector bytes() const
@@ -217,11 +217,11 @@ TEST(ID3v1Object, ReadFailsCleanlyOnAShortOrForeignRecord)
     foreign[0] = 'X';
     for (ByteView bad : {ByteView(good).mid(0, 127), ByteView(foreign), ByteView()}) {
         TID31Object tag;
-        tag.SetTitle("Earlier");
-        tag.SetPresent(true);
+        ASSERT_TRUE(tag.Read(good)); // nothing of an earlier tag may survive a failed read
         EXPECT_FALSE(tag.Read(bad));
         EXPECT_FALSE(tag.Present());
         EXPECT_EQ(tag.Title(), "");
+        EXPECT_EQ(tag.TagSize(), 0);
         EXPECT_FALSE(tag.ErrorText().empty());
     }
     // A read past the end of a source is short as well.

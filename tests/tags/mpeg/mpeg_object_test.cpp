@@ -271,9 +271,9 @@ TEST(MpegObject, AnalysesAnOpenFileAtAnOffsetAndCopiesItsFacts)
 
 TEST(MpegObject, LengthTextHasTwoDigitsEachAndLongMinutesInFull)
 {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "00:00"}, {9, "00:09"}, {61, "01:01"}, {599, "09:59"}, {3600, "60:00"},
-        {6007, "100:07"}};
+    const std::pair<std::int64_t, const char*> cases[] = {{0, "00:00"},    {9, "00:09"},
+                                                          {61, "01:01"},   {599, "09:59"},
+                                                          {3600, "60:00"}, {6007, "100:07"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(mpegLengthText(seconds), text) << seconds;
 }

@@ -32,7 +32,8 @@ QJsonObject runForJson(const QString& program, const QStringList& args, QString*
 // The system interpreter first: a user-installed one may lack the distribution's mutagen.
 QString pythonWithMutagen()
 {
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+    for (const QString& candidate :
+         {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
         QProcess probe;
         probe.start(candidate, {"-c", "import mutagen"});
         if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
@@ -57,9 +58,9 @@ struct Fixture
 };
 
 const Fixture kFixtures[] = {
-    {"cbr128_plain.mp3", false},   {"cbr128_info.mp3", false},     {"vbr_xing.mp3", true},
-    {"vbr_xing_mono.mp3", true},   {"mpeg2_22050.mp3", false},     {"mpeg2_24000_vbr.mp3", true},
-    {"mpeg2_16000.mp3", false},    {"mpeg25_11025.mp3", false},    {"mpeg25_8000.mp3", false},
+    {"cbr128_plain.mp3", false}, {"cbr128_info.mp3", false},  {"vbr_xing.mp3", true},
+    {"vbr_xing_mono.mp3", true}, {"mpeg2_22050.mp3", false},  {"mpeg2_24000_vbr.mp3", true},
+    {"mpeg2_16000.mp3", false},  {"mpeg25_11025.mp3", false}, {"mpeg25_8000.mp3", false},
     {"layer2_48000.mp2", false},
 };
 
@@ -102,8 +103,8 @@ TEST(MpegPeers, StreamFactsAgreeWithFfprobeAndMutagen)
             runForJson(python, {"-c", kMutagenScript, QString::fromStdString(path)}, &error);
         ASSERT_FALSE(mutagen.isEmpty()) << error.toStdString();
         const QJsonObject probe = runForJson(
-            "ffprobe", {"-v", "error", "-show_streams", "-of", "json", QString::fromStdString(path)},
-            &error);
+            "ffprobe",
+            {"-v", "error", "-show_streams", "-of", "json", QString::fromStdString(path)}, &error);
         ASSERT_FALSE(probe.isEmpty()) << error.toStdString();
         const QJsonObject stream = probe["streams"].toArray().at(0).toObject();
 
@@ -123,10 +124,9 @@ TEST(MpegPeers, StreamFactsAgreeWithFfprobeAndMutagen)
         EXPECT_NEAR(bitrate, stream["bit_rate"].toString().toDouble(), bitrateTolerance);
 
         const double seconds = ours.DurationMs() / 1000.0;
-        const double frameSeconds = (ours.Version() == "MPEG-1" || ours.Layer() != "Layer III"
-                                         ? 1152.0
-                                         : 576.0) /
-                                    ours.SampleRate();
+        const double frameSeconds =
+            (ours.Version() == "MPEG-1" || ours.Layer() != "Layer III" ? 1152.0 : 576.0) /
+            ours.SampleRate();
         const double durationTolerance = std::max(0.02 * seconds, 3 * frameSeconds);
         EXPECT_NEAR(seconds, mutagen["length"].toDouble(), durationTolerance);
         EXPECT_NEAR(seconds, stream["duration"].toString().toDouble(), durationTolerance);
