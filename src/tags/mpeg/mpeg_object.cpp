@@ -19,8 +19,8 @@ std::int64_t TMPEGObject::Analyse(ByteSource& source, std::int64_t start, std::i
 {
     start = std::max<std::int64_t>(start, 0);
     size = std::max<std::int64_t>(size, 0);
-    const std::uint64_t end =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(start + size), source.size());
+    const std::uint64_t end = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(start) + static_cast<std::uint64_t>(size), source.size());
 
     ReadWindow window(source, static_cast<std::uint64_t>(start), end);
     const auto found = MpegFrameSearch::find(window);
