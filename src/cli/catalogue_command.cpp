@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_queries.h"
+#include "app/settings/reg_object.h"
 #include "catalogue/catalogue_scan.h"
+#include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/file_record_reader.h"
 #include "catalogue/record_file_path.h"
@@ -143,8 +145,9 @@ int runCatalogue(QStringList args)
         printLine(kUsage);
         return 0;
     }
-    const QString databaseFile =
-        takeOption(args, "--database", TdmOrvane::DatabaseFileForSource(CatalogueSettings{}.dsn));
+    QString databaseFile = takeOption(args, "--database");
+    if (databaseFile.isEmpty())
+        databaseFile = DefaultCatalogueFile(TRegObject());
     const bool json = takeFlag(args, "--json");
     const bool verbose = takeFlag(args, "--verbose");
     const QString iconText = takeOption(args, "--icon", "1");

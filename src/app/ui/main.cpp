@@ -2,6 +2,8 @@
 #include "app/log/log_lines.h"
 #include "app/settings/reg_object.h"
 #include "app/startup/startup_checks.h"
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dm_orvane.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -45,5 +47,15 @@ int main(int argc, char* argv[])
     window.resize(1024, 700);
     log.Write(log_lines::kSourceOrvane, log_lines::kMainformCreated);
     window.show();
+
+    TdmOrvane dmOrvane;
+    log.Write(log_lines::kSourceOrvane, log_lines::kDataModuleCreated);
+    const SqlStatus connected = dmOrvane.ConnectCatalogue(
+        kCatalogueEngineMajor, ReadCatalogueSettings(settings),
+        [&log](const QString& source, const QString& message) { log.Write(source, message); });
+    if (!connected) {
+        QMessageBox::critical(&window, "Orvane", connected.message, QMessageBox::Ok);
+        return 1;
+    }
     return app.exec();
 }

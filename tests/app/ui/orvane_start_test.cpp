@@ -1,5 +1,6 @@
 #include "support/test_home.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -49,13 +50,17 @@ TEST(OrvaneStart, StartWritesTheStartupLinesAndOpensTheMainWindow)
     old.write("[x][Orvane]an earlier run\r\n");
     old.close();
 
-    const QString log = startAndWaitForLog(home.path(), "Mainform created.");
+    const QString log = startAndWaitForLog(home.path(), "Connection passed..");
     const QStringList lines = log.split("\r\n");
-    ASSERT_EQ(lines.size(), 5) << log.toStdString();
+    ASSERT_EQ(lines.size(), 8) << log.toStdString();
     EXPECT_TRUE(lines[0].endsWith("][Orvane]Log started."));
     EXPECT_TRUE(lines[1].endsWith("][Orvane]Database test passed."));
     EXPECT_TRUE(lines[2].endsWith("][Orvane]Application initiated."));
     EXPECT_TRUE(lines[3].endsWith("][Orvane]Mainform created."));
+    EXPECT_TRUE(lines[4].endsWith("][Orvane]Data module created."));
+    EXPECT_TRUE(lines[5].endsWith("][Orvane-DB]Connecting to Access2k database."));
+    EXPECT_TRUE(lines[6].endsWith("][Orvane-DB]Connection passed.."));
+    EXPECT_TRUE(QFile::exists(home.path() + "data/Databases/Orvane.sqlite"));
 }
 
 TEST(OrvaneStart, DamagedSettingsFileIsKeptAndReported)
@@ -69,4 +74,13 @@ TEST(OrvaneStart, DamagedSettingsFileIsKeptAndReported)
     const QString log = startAndWaitForLog(home.path(), "Error starting registry. Message: ");
     EXPECT_TRUE(log.contains("][Orvane]Error starting registry. Message: ")) << log.toStdString();
     EXPECT_EQ(readFile(home.path() + "orvane.ini.damaged"), "[Preferences\nPadding=4096\n");
+}
+
+TEST(OrvaneStart, UnopenableCatalogueLogsFailureAndEndsTheProgram)
+{
+    ScopedOrvaneHome home;
+    QDir().mkpath(home.path() + "data/Databases/Orvane.sqlite"); // a folder, not a database
+    const QString log = startAndWaitForLog(home.path(), "Connection FAILED..");
+    EXPECT_TRUE(log.contains("][Orvane-DB]Connection FAILED..")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Connection passed.."));
 }
