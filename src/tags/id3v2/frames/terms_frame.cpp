@@ -1,0 +1,37 @@
+#include "tags/id3v2/frames/terms_frame.h"
+
+#include "tags/id3v2/id3v2_fields.h"
+
+void TUSERFrame::SetLanguage(std::string_view language)
+{
+    m_language = id3v2fields::ThreeLetterLanguage(language);
+    Touch();
+}
+
+void TUSERFrame::SetText(std::string text)
+{
+    m_text = std::move(text);
+    Touch();
+}
+
+void TUSERFrame::ParseBody(ByteView body, int)
+{
+    id3v2fields::Reader r(body);
+    m_encoding = r.Byte();
+    m_language = r.Latin1(3);
+    m_text = r.RestText(id3v2fields::EncodingOf(m_encoding));
+}
+
+ByteVector TUSERFrame::RenderFields(int majorVersion) const
+{
+    const auto enc = id3v2fields::ChooseEncoding(majorVersion, {m_text});
+    ByteVector out{static_cast<std::uint8_t>(enc)};
+    id3v2fields::AppendLatin1(out, id3v2fields::ThreeLetterLanguage(m_language), false);
+    id3v2fields::AppendText(out, m_text, enc, false);
+    return out;
+}
+
+bool TUSERFrame::OriginalFitsVersion(int majorVersion) const
+{
+    return id3v2fields::EncodingValidFor(m_encoding, majorVersion);
+}
