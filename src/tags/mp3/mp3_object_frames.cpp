@@ -1,0 +1,358 @@
+#include "tags/mp3/mp3_object.h"
+
+#include "tags/id3v2/frames/bpm_frame.h"
+#include "tags/id3v2/frames/date_ext_frame.h"
+#include "tags/id3v2/frames/date_frames.h"
+#include "tags/id3v2/frames/genre_frame.h"
+#include "tags/id3v2/frames/media_frame.h"
+#include "tags/id3v2/frames/ownership_frame.h"
+#include "tags/id3v2/frames/play_counter_frame.h"
+#include "tags/id3v2/frames/text_frame.h"
+#include "tags/id3v2/frames/track_frame.h"
+#include "tags/id3v2/frames/url_frames.h"
+#include "tags/mp3/mp3_text.h"
+
+#include <ctime>
+
+using namespace mp3text;
+
+namespace {
+
+template <class T> T* present(const TID32Object& tag, const char* id)
+{
+    T* frame = tag.Find<T>(id);
+    return frame && frame->IsPresent() ? frame : nullptr;
+}
+
+std::string fillDatePattern(std::string pattern, const std::string& year,
+                            const std::string& month, const std::string& day)
+{
+    pattern = replaceAll(std::move(pattern), "YYYY", year);
+    pattern = replaceAll(std::move(pattern), "MM", month);
+    return replaceAll(std::move(pattern), "DD", day);
+}
+
+std::tm localNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return parts;
+}
+
+std::string monthDay(const TTxtDateFrame2* frame)
+{
+    if (!frame)
+        return {};
+    std::string text = trim(frame->Month()) + "-" + trim(frame->Day());
+    return text == "-" ? std::string() : text;
+}
+
+} // namespace
+
+std::string TMP3Object::GetFrameText(const std::string& id) const
+{
+    return v2Text(id.c_str());
+}
+
+void TMP3Object::SetFrameText(const std::string& id, const std::string& text)
+{
+    if (text.empty()) {
+        RemoveFrame(id);
+        return;
+    }
+    if (!id.empty() && id[0] == 'W') {
+        auto& frame = m_id3v2->Single<TWebFrame>(id);
+        frame.SetText(text);
+        frame.SetPresent(true);
+    } else {
+        auto& frame = m_id3v2->Single<TTxtFrame>(id);
+        frame.SetText(text);
+        frame.SetPresent(true);
+    }
+}
+
+void TMP3Object::RemoveFrame(const std::string& id)
+{
+    m_id3v2->RemoveFrames(id);
+}
+
+TTxtDateFrame2* TMP3Object::dateFrame(const char* id) const
+{
+    return present<TTxtDateFrame2>(*m_id3v2, id);
+}
+
+std::string TMP3Object::GetRecordingYear() const
+{
+    auto* f = dateFrame("TDRC");
+    return f ? trim(f->Year()) : std::string();
+}
+
+std::string TMP3Object::GetRecordingDate() const
+{
+    return monthDay(dateFrame("TDRC"));
+}
+
+std::string TMP3Object::GetReleaseYear() const
+{
+    auto* f = dateFrame("TDRL");
+    return f ? trim(f->Year()) : std::string();
+}
+
+std::string TMP3Object::GetReleaseDate() const
+{
+    return monthDay(dateFrame("TDRL"));
+}
+
+std::string TMP3Object::GetOriginalYear() const
+{
+    auto* f = dateFrame("TDOR");
+    return f ? trim(f->Year()) : std::string();
+}
+
+std::string TMP3Object::GetOriginalDate() const
+{
+    return monthDay(dateFrame("TDOR"));
+}
+
+void TMP3Object::setYearOf(const char* id, const std::string& year)
+{
+    auto& frame = m_id3v2->Single<TTxtDateFrame2>(id);
+    frame.SetDate(year, "", "");
+    frame.SetPresent(true);
+}
+
+void TMP3Object::setDateOf(const char* id, const std::string& date, bool alwaysPresent)
+{
+    auto& frame = m_id3v2->Single<TTxtDateFrame2>(id);
+    if (!date.empty()) {
+        frame.SetDate(frame.Year(), midChars(date, 1, 2), midChars(date, 4, 2));
+        frame.SetPresent(true);
+        return;
+    }
+    frame.SetDate(frame.Year(), "", "");
+    frame.SetPresent(alwaysPresent || !frame.Year().empty());
+}
+
+void TMP3Object::SetRecordingYear(const std::string& year)
+{
+    setYearOf("TDRC", year);
+}
+
+void TMP3Object::SetRecordingDate(const std::string& date)
+{
+    setDateOf("TDRC", date, false);
+}
+
+void TMP3Object::SetReleaseYear(const std::string& year)
+{
+    setYearOf("TDRL", year);
+}
+
+void TMP3Object::SetReleaseDate(const std::string& date)
+{
+    setDateOf("TDRL", date, false);
+}
+
+void TMP3Object::SetOriginalYear(const std::string& year)
+{
+    setYearOf("TDOR", year);
+}
+
+void TMP3Object::SetOriginalDate(const std::string& date)
+{
+    setDateOf("TDOR", date, true);
+}
+
+std::string TMP3Object::GetEncodingTimeText(const std::string& pattern) const
+{
+    auto* f = present<TTxtDateFrame>(*m_id3v2, "TDEN");
+    return f ? fillDatePattern(pattern, f->Year(), f->Month(), f->Day()) : std::string();
+}
+
+void TMP3Object::SetEncodingTime(const std::string& year, const std::string& month,
+                                 const std::string& day)
+{
+    auto& frame = m_id3v2->Single<TTxtDateFrame>("TDEN");
+    frame.SetDate(year, month, day);
+    frame.SetPresent(true);
+}
+
+std::string TMP3Object::GetTaggingTimeText(const std::string& pattern) const
+{
+    auto* f = present<TTxtDateExtFrame>(*m_id3v2, "TDTG");
+    if (!f)
+        return {};
+    return fillDatePattern(pattern, f->Year(), f->Month(), f->Day()) + " - " + f->Hour() + ":" +
+           f->Minute() + ":" + f->Second();
+}
+
+void TMP3Object::StampTaggingTime()
+{
+    std::tm now = localNow();
+    auto& frame = m_id3v2->Single<TTxtDateExtFrame>("TDTG");
+    frame.SetDateTime(std::to_string(now.tm_year + 1900), twoDigits(now.tm_mon + 1),
+                      twoDigits(now.tm_mday), twoDigits(now.tm_hour), twoDigits(now.tm_min),
+                      twoDigits(now.tm_sec));
+    frame.RebuildText(TTxtDateExtFrame::TimePart::With);
+    frame.SetPresent(true);
+}
+
+std::string TMP3Object::GetGenreText() const
+{
+    auto* f = present<TTCONFrame>(*m_id3v2, "TCON");
+    return f ? trim(f->GenreName()) : std::string();
+}
+
+std::string TMP3Object::GetGenreRefinement() const
+{
+    auto* f = present<TTCONFrame>(*m_id3v2, "TCON");
+    return f ? trim(replaceAll(f->Refinement(), "(255)", "")) : std::string();
+}
+
+void TMP3Object::SetGenre(const std::string& name, const std::string& refinement)
+{
+    m_id3v2->Single<TTCONFrame>("TCON").SetGenre(name, refinement);
+}
+
+std::string TMP3Object::GetMediaType() const
+{
+    auto* f = present<TTxtMEDFrame>(*m_id3v2, "TMED");
+    return f ? trim(f->MediaName()) : std::string();
+}
+
+std::string TMP3Object::GetMediaText() const
+{
+    auto* f = present<TTxtMEDFrame>(*m_id3v2, "TMED");
+    return f ? trim(f->Refinement()) : std::string();
+}
+
+bool TMP3Object::SetMediaType(const std::string& name)
+{
+    auto& frame = m_id3v2->Single<TTxtMEDFrame>("TMED");
+    return frame.SetMedia(name, frame.Refinement());
+}
+
+bool TMP3Object::SetMediaText(const std::string& text)
+{
+    auto& frame = m_id3v2->Single<TTxtMEDFrame>("TMED");
+    return frame.SetMedia(frame.MediaName(), text);
+}
+
+std::string TMP3Object::GetBPM() const
+{
+    auto* f = present<TTxtBPMFrame>(*m_id3v2, "TBPM");
+    if (!f)
+        return {};
+    return f->IntegerPart() + m_options.DecimalSeparator + f->FractionPart();
+}
+
+void TMP3Object::SetBPM(const std::string& text)
+{
+    auto& frame = m_id3v2->Single<TTxtBPMFrame>("TBPM");
+    frame.SetParts(midChars(text, 1, 3), midChars(text, 5, 2));
+    frame.SetPresent(true);
+}
+
+int TMP3Object::TrackNo() const
+{
+    auto* f = present<TTxtTrackFrame>(*m_id3v2, "TRCK");
+    return f ? f->Number() : 0;
+}
+
+int TMP3Object::TrackOf() const
+{
+    auto* f = present<TTxtTrackFrame>(*m_id3v2, "TRCK");
+    return f ? f->Total() : 0;
+}
+
+int TMP3Object::DiscNo() const
+{
+    auto* f = present<TTxtTrackFrame>(*m_id3v2, "TPOS");
+    return f ? f->Number() : 0;
+}
+
+int TMP3Object::DiscOf() const
+{
+    auto* f = present<TTxtTrackFrame>(*m_id3v2, "TPOS");
+    return f ? f->Total() : 0;
+}
+
+void TMP3Object::SetTrackNo(int n)
+{
+    auto& f = m_id3v2->Single<TTxtTrackFrame>("TRCK");
+    f.SetNumber(n);
+    f.SetPresent(true);
+}
+
+void TMP3Object::SetTrackOf(int n)
+{
+    auto& f = m_id3v2->Single<TTxtTrackFrame>("TRCK");
+    f.SetTotal(n);
+    f.SetPresent(true);
+}
+
+void TMP3Object::SetDiscNo(int n)
+{
+    auto& f = m_id3v2->Single<TTxtTrackFrame>("TPOS");
+    f.SetNumber(n);
+    f.SetPresent(true);
+}
+
+void TMP3Object::SetDiscOf(int n)
+{
+    auto& f = m_id3v2->Single<TTxtTrackFrame>("TPOS");
+    f.SetTotal(n);
+    f.SetPresent(true);
+}
+
+std::string TMP3Object::PlayCounter() const
+{
+    auto* f = present<TPCNTFrame>(*m_id3v2, "PCNT");
+    return f ? std::to_string(f->Counter()) : "0";
+}
+
+std::string TMP3Object::GetOwnerPrice() const
+{
+    auto* f = present<TOWNEFrame>(*m_id3v2, "OWNE");
+    return f ? f->Price() : std::string();
+}
+
+std::string TMP3Object::GetOwnerSeller() const
+{
+    auto* f = present<TOWNEFrame>(*m_id3v2, "OWNE");
+    return f ? f->Seller() : std::string();
+}
+
+std::string TMP3Object::GetOwnerDate(const std::string& pattern) const
+{
+    auto* f = present<TOWNEFrame>(*m_id3v2, "OWNE");
+    if (!f)
+        return {};
+    const std::string& d = f->PurchaseDate();
+    auto part = [&](std::size_t from, std::size_t n) {
+        return from < d.size() ? d.substr(from, n) : std::string();
+    };
+    return fillDatePattern(pattern, part(0, 4), part(4, 2), part(6, 2));
+}
+
+void TMP3Object::SetOwner(const std::string& price, const std::string& year,
+                          const std::string& seller, const std::string& day,
+                          const std::string& month)
+{
+    if (price.empty() && seller.empty()) {
+        RemoveFrame("OWNE");
+        return;
+    }
+    auto& f = m_id3v2->Single<TOWNEFrame>("OWNE");
+    f.SetPrice(price);
+    f.SetSeller(seller);
+    if (!year.empty() && !month.empty() && !day.empty()) {
+        f.SetPurchaseDate(year + month + day);
+    } else {
+        std::tm now = localNow();
+        f.SetPurchaseDate(std::to_string(now.tm_year + 1900) + twoDigits(now.tm_mon + 1) +
+                          twoDigits(now.tm_mday));
+    }
+    f.SetPresent(true);
+}

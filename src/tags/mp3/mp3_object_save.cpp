@@ -1,0 +1,161 @@
+#include "tags/mp3/mp3_object.h"
+
+#include "tags/file/file_access.h"
+#include "tags/file/safe_rewrite.h"
+#include "tags/file/tag_cache.h"
+
+namespace {
+
+const char* const kWriteProtected =
+    "Couldn't save file:\r\r%s\r\rThe file is write protected, and Orvane couldn't override "
+    "that.\r\rPossible reasons for this is that the file might be placed on an CD-ROM";
+
+std::string format(const char* pattern, const std::string& value)
+{
+    std::string text = pattern;
+    auto at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+Status saveError(const char* prefix, const std::string& error, const std::string& fileName)
+{
+    return Status::failure(std::string(prefix) + error + "\r" + " File:" + fileName);
+}
+
+} // namespace
+
+Status TMP3Object::SaveFile(const std::string& fileName, bool writeID3v2, bool writeID3v1,
+                            bool writeLyrics3)
+{
+    unsigned previousMode = 0;
+    bool clearedReadOnly = false;
+    if (isReadOnly(fileName)) {
+        if (!m_options.OverrideReadOnly || !clearReadOnly(fileName, previousMode))
+            return Status::failure(format(kWriteProtected, fileName));
+        clearedReadOnly = true;
+    }
+    auto restore = [&] {
+        if (clearedReadOnly)
+            restoreMode(fileName, previousMode);
+    };
+
+    SafeRewrite rewrite(fileName);
+    if (writeID3v2) {
+        auto tag = m_id3v2->Render(m_options.WriteVersion3 ? TID32WriteVersion::Version3
+                                                           : TID32WriteVersion::Version4);
+        if (!tag.Ok) {
+            restore();
+            return saveError("MP3Object: SaveFile Error: \r", tag.Error, fileName);
+        }
+        rewrite.addBytes(std::move(tag.Bytes));
+    }
+    // The audio is streamed from the file it was loaded from; no audio is nothing to write.
+    if (m_audioLoaded && m_audioSize > 0) {
+        if (fileName != m_fileName) {
+            FileReader source(m_fileName);
+            ByteVector audio = source.read(m_audioStart, static_cast<std::size_t>(m_audioSize));
+            if (static_cast<std::int64_t>(audio.size()) != m_audioSize) {
+                restore();
+                return saveError("MP3Object: SaveFile Error: \r",
+                                 "Couldn't save the file. 0 bytes written.", fileName);
+            }
+            rewrite.addBytes(std::move(audio));
+        } else {
+            if (fileSize(fileName) != m_fileSize) {
+                restore();
+                return saveError("MP3Object: SaveFile Error: \r",
+                                 "The file changed since it was read.", fileName);
+            }
+            rewrite.addOriginalRange(m_audioStart, m_audioSize);
+        }
+    }
+    if (writeLyrics3) {
+        auto block = m_lyrics3.Render();
+        if (!block.Ok) {
+            restore();
+            return saveError("MP3Object: SaveFile Error: \r", block.Error, fileName);
+        }
+        rewrite.addBytes(std::move(block.Bytes));
+    }
+    if (writeID3v1)
+        rewrite.addBytes(m_id3v1.Render());
+    Status written = rewrite.commit();
+    restore();
+    if (!written)
+        return saveError("MP3Object: SaveFile Error: \r", written.message(), fileName);
+    return {};
+}
+
+Status TMP3Object::SaveID3v2ToFile(const std::string& fileName) const
+{
+    auto tag = m_id3v2->Render(m_options.WriteVersion3 ? TID32WriteVersion::Version3
+                                                       : TID32WriteVersion::Version4);
+    if (!tag.Ok)
+        return saveError("MP3Object: SaveID32 Error: \r", tag.Error, fileName);
+    Status s = writeWholeFile(fileName, tag.Bytes);
+    if (!s)
+        return saveError("MP3Object: SaveID32 Error: \r", s.message(), fileName);
+    return {};
+}
+
+Status TMP3Object::SaveID3v1ToFile(const std::string& fileName) const
+{
+    Status s = writeWholeFile(fileName, m_id3v1.Render());
+    if (!s)
+        return saveError("MP3Object: SaveID31 Error: \r", s.message(), fileName);
+    return {};
+}
+
+std::int64_t TMP3Object::ID3v2SizeOnDisk(const std::string& fileName)
+{
+    return TID32Object::SizeOnDisk(fileName);
+}
+
+namespace {
+
+tagcache::WriteVersion versionOf(const TMP3Options& options)
+{
+    return options.WriteVersion3 ? tagcache::WriteVersion::V3 : tagcache::WriteVersion::V4;
+}
+
+} // namespace
+
+Status TMP3Object::ApplyCachedID3v2Smaller(const std::string& target, const std::string& cacheFile,
+                                           std::int64_t cacheSize, std::int64_t targetSize) const
+{
+    if (cacheSize < 0)
+        return tagcache::RemoveAllFramesInPlace(target, targetSize, versionOf(m_options));
+    return tagcache::ApplyCachedID3v2Smaller(target, cacheFile, cacheSize, targetSize,
+                                             versionOf(m_options));
+}
+
+Status TMP3Object::ApplyCachedID3v2Equal(const std::string& target, const std::string& cacheFile,
+                                         std::int64_t size) const
+{
+    return tagcache::ApplyCachedID3v2Equal(target, cacheFile, size, versionOf(m_options));
+}
+
+Status TMP3Object::ApplyCachedID3v2Larger(const std::string& target, const std::string& cacheFile,
+                                          std::int64_t padding, std::int64_t cacheSize,
+                                          std::int64_t targetSize) const
+{
+    return tagcache::ApplyCachedID3v2Larger(target, cacheFile, padding, cacheSize, targetSize,
+                                            versionOf(m_options));
+}
+
+Status TMP3Object::ApplyCachedID3v1(const std::string& target, const std::string& cacheFile) const
+{
+    unsigned previousMode = 0;
+    bool cleared = false;
+    if (isReadOnly(target)) {
+        if (!m_options.OverrideReadOnly || !clearReadOnly(target, previousMode))
+            return Status::failure(format(kWriteProtected, target));
+        cleared = true;
+    }
+    Status s = tagcache::ApplyCachedID3v1(target, cacheFile);
+    if (cleared)
+        restoreMode(target, previousMode);
+    return s;
+}
