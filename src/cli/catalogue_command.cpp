@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_queries.h"
+#include "app/services/mp3_options.h"
 #include "app/settings/reg_object.h"
 #include "catalogue/catalogue_scan.h"
 #include "catalogue/catalogue_settings.h"
@@ -145,9 +146,10 @@ int runCatalogue(QStringList args)
         printLine(kUsage);
         return 0;
     }
+    const TRegObject settings;
     QString databaseFile = takeOption(args, "--database");
     if (databaseFile.isEmpty())
-        databaseFile = DefaultCatalogueFile(TRegObject());
+        databaseFile = DefaultCatalogueFile(settings);
     const bool json = takeFlag(args, "--json");
     const bool verbose = takeFlag(args, "--verbose");
     const QString iconText = takeOption(args, "--icon", "1");
@@ -159,7 +161,7 @@ int runCatalogue(QStringList args)
     if (auto s = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !s)
         return fail("Cannot open the catalogue " + databaseFile + ": " + s.message);
     QSqlDatabase& db = dm.database();
-    CatalogueScan scan(dm, makeFileRecordReader(), progressFor(verbose));
+    CatalogueScan scan(dm, makeFileRecordReader(ReadMP3Options(settings)), progressFor(verbose));
     Target t;
     QString error;
     auto needArgs = [&](int n) { return args.size() == n; };

@@ -1,0 +1,15 @@
+#include "app/services/mp3_options.h"
+
+#include "app/settings/reg_object.h"
+
+#include <QLocale>
+
+TMP3Options ReadMP3Options(const TRegObject& settings)
+{
+    TMP3Options options;
+    options.WriteVersion3 = settings.GetCompatibleMode();
+    options.OverrideReadOnly = settings.GetOverrideReadonly() != 0;
+    options.ShowDecodeErrors = settings.GetShowDecodeErrors();
+    options.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
+    return options;
+}
