@@ -12,5 +12,10 @@ struct Command {
 };
 
 int runCatalogue(QStringList args);
+int runInfo(QStringList args);
+int runSet(QStringList args);
+
+// Files named by paths; folders are walked for "*.mp3" when recursive, else reported in errors.
+QStringList expandPaths(const QStringList& paths, bool recursive, QStringList& errors);
 
 } // namespace cli

@@ -10,6 +10,10 @@ const std::array kCommands = {
     cli::Command{"catalogue",
                  "catalogue [--database FILE] VERB ...   the music catalogue (catalogue --help)",
                  cli::runCatalogue},
+    cli::Command{"info", "info [--json] [-r] PATH...               tags and stream facts of files",
+                 cli::runInfo},
+    cli::Command{"set", "set [options] FILE...                   change tags (set --help)",
+                 cli::runSet},
 };
 
 void printUsage()

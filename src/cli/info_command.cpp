@@ -1,0 +1,133 @@
+#include "app/services/mp3_options.h"
+#include "app/settings/reg_object.h"
+#include "cli_commands.h"
+#include "cli_output.h"
+#include "info_json.h"
+#include "tags/mp3/mp3_object.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <algorithm>
+
+namespace cli {
+namespace {
+
+const char* const kUsage = "Usage: orvane-cli info [--json] [-r] PATH...\n\n"
+                           "Shows the tags and stream facts of MP3 files; folders need -r and are\n"
+                           "walked for *.mp3 in any letter case.";
+
+void printText(const QString& file, const TMP3Object& mp3)
+{
+    auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    printLine(file);
+    printLine("  Tags: " + q(mp3.TagsText()));
+    const std::pair<const char*, std::string> values[] = {
+        {"Artist", mp3.GetArtist()}, {"Title", mp3.GetTitle()}, {"Album", mp3.GetAlbum()},
+        {"Year", mp3.GetYear()},     {"Track", mp3.GetTrack()}, {"Genre", mp3.GetGenre()},
+        {"Comment", mp3.GetComment()}};
+    for (const auto& [label, value] : values)
+        if (!value.empty())
+            printLine(QString("  %1: %2").arg(label, q(value)));
+    const TMPEGObject& m = mp3.MPEG();
+    printLine(QString("  %1 %2, %3 kbit/s, %4 Hz, %5, %6, %7 (%8 frames)")
+                  .arg(q(m.Version()), q(m.Layer()))
+                  .arg(m.Bitrate())
+                  .arg(m.SampleRate())
+                  .arg(q(m.Mode()), q(mp3.EncodingShort()), q(m.Length()))
+                  .arg(m.FrameCount()));
+    if (mp3.HasID3v2()) {
+        printLine("  " + q(mp3.ID3v2VersionText()) + QString(", %1 bytes").arg(mp3.AudioStart()));
+        QJsonObject json = InfoJson(file, mp3);
+        for (const auto& frame : json["id3v2"].toObject()["frames"].toArray()) {
+            QJsonObject f = frame.toObject();
+            QString value = f.contains("text")  ? f["text"].toString()
+                            : f.contains("url") ? f["url"].toString()
+                                                : QString();
+            if (f.contains("description") && !f["description"].toString().isEmpty())
+                value = "[" + f["description"].toString() + "] " + value;
+            if (f.contains("mime"))
+                value = QString("%1, %2 bytes").arg(f["mime"].toString()).arg(f["size"].toInteger());
+            printLine("    " + f["id"].toString() + ": " + value.replace('\n', "\\n"));
+        }
+    }
+    if (mp3.HasID3v1())
+        printLine("  ID3v1: " + q(mp3.GetV1Artist()) + " - " + q(mp3.GetV1Title()));
+    if (mp3.HasLyrics3())
+        printLine(QString("  Lyrics3: %1 bytes").arg(mp3.Lyrics3().Size()));
+    for (const auto& error : mp3.DecodeErrors())
+        printLine("  Decode error: " + q(error).replace('\r', ' ').replace('\n', ' '));
+}
+
+} // namespace
+
+// Expands the paths to files: folders (with recursive) give their "*.mp3" files in name order.
+QStringList expandPaths(const QStringList& paths, bool recursive, QStringList& errors)
+{
+    QStringList files;
+    for (const QString& path : paths) {
+        QFileInfo info(path);
+        if (info.isDir()) {
+            if (!recursive) {
+                errors.append(path + " is a folder (use -r)");
+                continue;
+            }
+            QStringList found;
+            QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QString f = it.next();
+                if (f.endsWith(".mp3", Qt::CaseInsensitive))
+                    found.append(f);
+            }
+            std::sort(found.begin(), found.end());
+            files += found;
+        } else {
+            files.append(path);
+        }
+    }
+    return files;
+}
+
+int runInfo(QStringList args)
+{
+    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
+        printLine(kUsage);
+        return 0;
+    }
+    const bool json = takeFlag(args, "--json");
+    const bool recursive = takeFlag(args, "-r");
+    if (args.isEmpty()) {
+        printError("info needs at least one path (try info --help)");
+        return 2;
+    }
+    QStringList errors;
+    const QStringList files = expandPaths(args, recursive, errors);
+    const TMP3Options options = ReadMP3Options(TRegObject());
+    QJsonArray out;
+    bool failed = !errors.isEmpty();
+    for (const QString& error : errors)
+        printError(error);
+    for (const QString& file : files) {
+        TMP3Object mp3(options);
+        Status loaded = mp3.LoadFromFile(QFile::encodeName(file).toStdString(), false);
+        if (!loaded) {
+            failed = true;
+            if (json)
+                out.append(QJsonObject{{"file", file},
+                                       {"error", QString::fromStdString(loaded.message())}});
+            else
+                printError(QString::fromStdString(loaded.message()));
+            continue;
+        }
+        if (json)
+            out.append(InfoJson(file, mp3));
+        else
+            printText(file, mp3);
+    }
+    if (json)
+        printJson(out);
+    return failed ? 1 : 0;
+}
+
+} // namespace cli
