@@ -1,0 +1,90 @@
+#include "cli_helpers.h"
+#include "support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFixture = ORVANE_TEST_DATA "/mpeg/cbr128_plain.mp3";
+
+} // namespace
+
+TEST(CliInfoSet, SetThenInfoShowsTheNewValuesAndOnlyChosenTags)
+{
+    ScopedOrvaneHome home;
+    const QString file = home.path() + "a.mp3";
+    ASSERT_TRUE(QFile::copy(kFixture, file));
+    ASSERT_EQ(runCli({"set", "--no-v1", file, "--title", "T", "--frame", "WOAR=http://x.org/",
+                      "--genre", "Chiptune"},
+                     home.path())
+                  .exitCode,
+              0);
+    auto r = runCli({"info", "--json", file}, home.path());
+    ASSERT_EQ(r.exitCode, 0);
+    QJsonObject o = QJsonDocument::fromJson(r.out).array()[0].toObject();
+    EXPECT_EQ(o["tags"].toString(), "2");
+    EXPECT_EQ(o["title"].toString(), "T");
+    EXPECT_EQ(o["genre"].toString(), "Chiptune");
+    EXPECT_TRUE(o["id3v1"].isNull());
+    EXPECT_TRUE(o["lyrics3"].isNull());
+    QStringList ids;
+    for (const auto& f : o["id3v2"].toObject()["frames"].toArray())
+        ids.append(f.toObject()["id"].toString());
+    EXPECT_TRUE(ids.contains("WOAR"));
+
+    ASSERT_EQ(runCli({"set", file, "--remove", "WOAR", "--v1", "genre=Rock"}, home.path()).exitCode,
+              0);
+    o = QJsonDocument::fromJson(runCli({"info", "--json", file}, home.path()).out)
+            .array()[0]
+            .toObject();
+    EXPECT_EQ(o["tags"].toString(), "21");
+    EXPECT_EQ(o["id3v1"].toObject()["genre"].toString(), "Rock");
+    for (const auto& f : o["id3v2"].toObject()["frames"].toArray())
+        EXPECT_NE(f.toObject()["id"].toString(), "WOAR");
+    // The cache files are gone once the tags are written.
+    EXPECT_TRUE(QDir(home.path() + "data/tagcache").entryList(QDir::Files).isEmpty());
+}
+
+TEST(CliInfoSet, BadInputIsRefusedWithAMessage)
+{
+    ScopedOrvaneHome home;
+    const QString file = home.path() + "a.mp3";
+    ASSERT_TRUE(QFile::copy(kFixture, file));
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"set", file, "--track", "x"}, "--track takes N or N/M"},
+        {{"set", file, "--frame", "COMM=x"}, "--frame sets text"},
+        {{"set", file, "--v1", "mood=x"}, "--v1 field must be"},
+        {{"set", "--title", "x"}, "set needs at least one file"},
+        {{"info", home.path()}, "is a folder (use -r)"},
+    };
+    for (const auto& c : cases) {
+        auto r = runCli(c.args, home.path());
+        EXPECT_NE(r.exitCode, 0) << c.message;
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.message)) << r.err.toStdString();
+    }
+    auto missing = runCli({"info", "--json", home.path() + "none.mp3", file}, home.path());
+    EXPECT_EQ(missing.exitCode, 1);
+    QJsonArray out = QJsonDocument::fromJson(missing.out).array();
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_TRUE(out[0].toObject().contains("error"));
+    EXPECT_EQ(out[1].toObject()["tags"].toString(), "None");
+}
+
+TEST(CliInfoSet, FoldersAreWalkedWithR)
+{
+    ScopedOrvaneHome home;
+    QDir().mkpath(home.path() + "m/sub");
+    ASSERT_TRUE(QFile::copy(kFixture, home.path() + "m/one.MP3"));
+    ASSERT_TRUE(QFile::copy(kFixture, home.path() + "m/sub/two.mp3"));
+    auto r = runCli({"info", "--json", "-r", home.path() + "m"}, home.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).array().size(), 2);
+}
