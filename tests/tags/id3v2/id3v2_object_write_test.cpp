@@ -187,3 +187,17 @@ TEST(ID32Write, ReadsFromAFileNeverBeyondItsEnd)
     EXPECT_EQ(tag.Find<TTxtFrame>("TIT2")->GetText(), "Kept");
     EXPECT_EQ(TID32Object::SizeOnDisk(std::string("/nonexistent/file.mp3")), -1);
 }
+
+TEST(ID32Write, AFrameWithAnEmptyBodyIsNotWritten)
+{
+    // A version 4 frame whose body is only its data length indicator.
+    const ByteVector v4 = Tag(4, Cat({Frame(4, "TPE1", {0, 0, 0, 0}, 0, 0x01),
+                                      Frame(4, "TIT2", text("ab"))}));
+    EXPECT_EQ(Hex(Reread(v4, TID32WriteVersion::Version4)),
+              Hex(Tag(4, Frame(4, "TIT2", text("ab")))));
+    // Found by fuzzing: rendering, reading and rendering again gives the same bytes.
+    TID32Object tag;
+    tag.Read(ReadFixture("fuzz_frame_empty_after_data_length.id3"), "f.mp3");
+    const ByteVector once = tag.Render(TID32WriteVersion::Version4).Bytes;
+    EXPECT_EQ(Hex(Reread(once, TID32WriteVersion::Version4)), Hex(once));
+}
