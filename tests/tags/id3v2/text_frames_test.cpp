@@ -88,8 +88,7 @@ TEST(TrackFrame, ReadsNumberAndTotalAndRebuildsTheTextWhenSet)
         std::string text;
         int number, total;
         bool present;
-    } cases[] = {
-        {"03/12", 3, 12, true}, {"7", 7, 0, true}, {"x/y", 0, 0, true}, {"", 0, 0, false}};
+    } cases[] = {{"03/12", 3, 12, true}, {"7", 7, 0, true}, {"x/y", 0, 0, true}, {"", 0, 0, false}};
     for (const auto& c : cases) {
         auto frame = read<TTxtTrackFrame>("TRCK", latin1Text(c.text));
         EXPECT_EQ(frame->Number(), c.number) << c.text;
