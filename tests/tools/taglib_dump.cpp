@@ -97,8 +97,7 @@ int main(int argc, char** argv)
         } else if (auto* f = dynamic_cast<UrlLinkFrame*>(frame)) {
             std::cout << "\t" << escaped(f->url());
         } else if (auto* f = dynamic_cast<PopularimeterFrame*>(frame)) {
-            std::cout << "\t" << escaped(f->email()) << "\t" << f->rating() << "\t"
-                      << f->counter();
+            std::cout << "\t" << escaped(f->email()) << "\t" << f->rating() << "\t" << f->counter();
         } else if (auto* f = dynamic_cast<OwnershipFrame*>(frame)) {
             std::cout << "\t" << escaped(f->pricePaid()) << "\t" << escaped(f->datePurchased())
                       << "\t" << escaped(f->seller());

@@ -46,6 +46,9 @@ void TID32Frame::WriteTo(ByteVector& out, int majorVersion) const
     if (!IsWritable())
         return;
     const ByteVector body = RenderBody(majorVersion);
+    // A frame holds at least one byte; an empty one carries nothing and readers skip it.
+    if (body.empty())
+        return;
     appendBytes(out, HeaderForWriting(body.size(), majorVersion).Render(majorVersion));
     appendBytes(out, body);
 }

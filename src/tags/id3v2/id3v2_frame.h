@@ -31,7 +31,8 @@ public:
     void ReadFrom(const TID32FrameHeader& header, ByteView body, int majorVersion);
     // The body as written into a tag of major version 3 or 4.
     ByteVector RenderBody(int majorVersion) const;
-    // Appends the header (id, body size, flags) and the body; nothing when not writable.
+    // Appends the header (id, body size, flags) and the body; nothing when not writable or
+    // when the body is empty.
     void WriteTo(ByteVector& out, int majorVersion) const;
     // Present and holding what the frame kind needs to be written.
     virtual bool IsWritable() const { return m_present; }

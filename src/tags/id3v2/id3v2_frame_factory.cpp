@@ -1,8 +1,8 @@
 #include "tags/id3v2/id3v2_frame_factory.h"
 
 #include "tags/id3v2/frames/bpm_frame.h"
-#include "tags/id3v2/frames/commercial_frame.h"
 #include "tags/id3v2/frames/comment_frame.h"
+#include "tags/id3v2/frames/commercial_frame.h"
 #include "tags/id3v2/frames/date_ext_frame.h"
 #include "tags/id3v2/frames/date_frames.h"
 #include "tags/id3v2/frames/genre_frame.h"

@@ -181,9 +181,9 @@ void TLyrics3Object::parseField(const std::string& id, const std::string& raw)
             const std::size_t second =
                 first == std::string::npos ? std::string::npos : line.find("||", first + 2);
             m_imageFiles.push_back(line.substr(0, first));
-            m_imageDescriptions.push_back(
-                first == std::string::npos ? std::string()
-                                           : line.substr(first + 2, second - (first + 2)));
+            m_imageDescriptions.push_back(first == std::string::npos
+                                              ? std::string()
+                                              : line.substr(first + 2, second - (first + 2)));
             m_imageTimestamps.push_back(second == std::string::npos ? std::string()
                                                                     : line.substr(second + 2));
         }

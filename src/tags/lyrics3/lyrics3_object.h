@@ -20,7 +20,7 @@ struct TLyrics3RenderResult
 class TLyrics3Object
 {
 public:
-    static constexpr std::size_t kFooterSize = 15;   // six digits + "LYRICS200"
+    static constexpr std::size_t kFooterSize = 15; // six digits + "LYRICS200"
     static constexpr std::size_t kMaxFieldSize = 99999;
     static constexpr std::size_t kMaxBlockSize = 999999;
 

@@ -9,8 +9,8 @@
 namespace id3v2test {
 
 // A frame of the kind the factory makes for the id, read from a body.
-template <class T> std::unique_ptr<T> ReadFrame(std::string_view id, const ByteVector& body,
-                                                int version = 3)
+template <class T>
+std::unique_ptr<T> ReadFrame(std::string_view id, const ByteVector& body, int version = 3)
 {
     auto frame = id3v2factory::CreateFrame(id);
     TID32FrameHeader header;

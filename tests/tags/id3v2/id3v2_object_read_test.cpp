@@ -32,7 +32,8 @@ TEST(ID32Read, HeaderFaultsLeaveTheTagAbsentWithTheirText)
         std::string textStart;
     } cases[] = {
         {{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}, TID32ReadError::IllegalSize, "Header size is below"},
-        {{'I', 'D', '3', 3, 0, 0, 0x80, 0, 0, 1}, TID32ReadError::IllegalSize,
+        {{'I', 'D', '3', 3, 0, 0, 0x80, 0, 0, 1},
+         TID32ReadError::IllegalSize,
          "Header size is below"},
         {Tag(3, kTitle, 0x10), TID32ReadError::HeaderOtherFlagFound, "Unrecognized header flag"},
         {Tag(4, kTitle, 0x08), TID32ReadError::HeaderOtherFlagFound, "Unrecognized header flag"},

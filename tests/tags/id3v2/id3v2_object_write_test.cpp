@@ -85,10 +85,10 @@ TEST(ID32Write, AnUnchangedTagOfEveryFrameKindRoundTripsByteForByte)
 
 TEST(ID32Write, CompatibleModeWritesVersion3DateAndPeopleFrames)
 {
-    const ByteVector v4 = Tag(4, Cat({Frame(4, "TDOR", text("1980-02-01")),
-                                      Frame(4, "TDRC", text("2001-05-03T10:20")),
-                                      Frame(4, "TIPL", Cat({{0}, B("mix"), {0}, B("Bob")})),
-                                      Frame(4, "TDRL", text("2002"))}));
+    const ByteVector v4 = Tag(
+        4, Cat({Frame(4, "TDOR", text("1980-02-01")), Frame(4, "TDRC", text("2001-05-03T10:20")),
+                Frame(4, "TIPL", Cat({{0}, B("mix"), {0}, B("Bob")})),
+                Frame(4, "TDRL", text("2002"))}));
     const ByteVector expected =
         Tag(3, Cat({Frame(3, "TYER", text("2001")), Frame(3, "TDAT", text("0305")),
                     Frame(3, "TIME", text("1020")), Frame(3, "TDRL", text("2002")),
@@ -100,7 +100,8 @@ TEST(ID32Write, CompatibleModeWritesVersion3DateAndPeopleFrames)
 TEST(ID32Write, AVersion3FormBuiltFromTheFieldsReplacesTheFrameKeptFromTheTag)
 {
     // A version 3 tag with TYER and TDAT: TDAT is kept as it stands until a date is set.
-    const ByteVector v3 = Tag(3, Cat({Frame(3, "TDAT", text("0102")), Frame(3, "TYER", text("1999"))}));
+    const ByteVector v3 =
+        Tag(3, Cat({Frame(3, "TDAT", text("0102")), Frame(3, "TYER", text("1999"))}));
     TID32Object tag;
     ASSERT_TRUE(tag.Read(v3, "d.mp3"));
     EXPECT_EQ(Hex(tag.Render(TID32WriteVersion::Version3).Bytes),
@@ -150,8 +151,8 @@ TEST(ID32Write, SingleReplacesAnOpaqueFrameAndListsGrowAndClear)
 {
     const ByteVector v3Frame = Frame(3, "TIT2", {0x42, 1, 2}, 0, 0x20);
     TID32Object tag;
-    ASSERT_TRUE(tag.Read(Tag(3, Cat({v3Frame, Frame(3, "COMM", Cat({{0}, B("eng"), {0}, B("x")}))})),
-                         "r.mp3"));
+    ASSERT_TRUE(tag.Read(
+        Tag(3, Cat({v3Frame, Frame(3, "COMM", Cat({{0}, B("eng"), {0}, B("x")}))})), "r.mp3"));
     auto& title = tag.Single<TTxtFrame>("TIT2");
     title.SetText("New");
     title.SetPresent(true);
@@ -186,4 +187,18 @@ TEST(ID32Write, ReadsFromAFileNeverBeyondItsEnd)
     EXPECT_TRUE(tag.ReadFile(path));
     EXPECT_EQ(tag.Find<TTxtFrame>("TIT2")->GetText(), "Kept");
     EXPECT_EQ(TID32Object::SizeOnDisk(std::string("/nonexistent/file.mp3")), -1);
+}
+
+TEST(ID32Write, AFrameWithAnEmptyBodyIsNotWritten)
+{
+    // A version 4 frame whose body is only its data length indicator.
+    const ByteVector v4 =
+        Tag(4, Cat({Frame(4, "TPE1", {0, 0, 0, 0}, 0, 0x01), Frame(4, "TIT2", text("ab"))}));
+    EXPECT_EQ(Hex(Reread(v4, TID32WriteVersion::Version4)),
+              Hex(Tag(4, Frame(4, "TIT2", text("ab")))));
+    // Found by fuzzing: rendering, reading and rendering again gives the same bytes.
+    TID32Object tag;
+    tag.Read(ReadFixture("fuzz_frame_empty_after_data_length.id3"), "f.mp3");
+    const ByteVector once = tag.Render(TID32WriteVersion::Version4).Bytes;
+    EXPECT_EQ(Hex(Reread(once, TID32WriteVersion::Version4)), Hex(once));
 }

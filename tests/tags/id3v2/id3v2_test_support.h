@@ -13,8 +13,8 @@ namespace id3v2test {
 ByteVector B(std::string_view text);
 ByteVector Cat(std::initializer_list<ByteVector> parts);
 // A frame with a plain (version 3) or syncsafe (version 4) size and the given flag bytes.
-ByteVector Frame(int version, std::string_view id, const ByteVector& body,
-                 std::uint8_t status = 0, std::uint8_t format = 0);
+ByteVector Frame(int version, std::string_view id, const ByteVector& body, std::uint8_t status = 0,
+                 std::uint8_t format = 0);
 // A tag header with the syncsafe size of body, then body.
 ByteVector Tag(int version, const ByteVector& body, std::uint8_t flags = 0);
 // Reads bytes into a fresh tag and renders it again in the given version.

@@ -1,8 +1,8 @@
 #include "frame_reading.h"
 #include "id3v2_test_support.h"
 
-#include "tags/id3v2/frames/commercial_frame.h"
 #include "tags/id3v2/frames/comment_frame.h"
+#include "tags/id3v2/frames/commercial_frame.h"
 #include "tags/id3v2/frames/lyrics_frame.h"
 #include "tags/id3v2/frames/ownership_frame.h"
 #include "tags/id3v2/frames/picture_frame.h"
@@ -38,8 +38,8 @@ TEST(UrlFrames, ReadTheUrlAsLatin1AndTheWXXXDescriptionInItsEncoding)
     web->SetText("http://example.org/b");
     EXPECT_EQ(web->RenderBody(4), B("http://example.org/b"));
 
-    const ByteVector body = {1, 0xff, 0xfe, 0xe5, 0x65, 0, 0, 'h', 't', 't', 'p', ':', '/', '/',
-                             'x'};
+    const ByteVector body = {1,   0xff, 0xfe, 0xe5, 0x65, 0,   0,  'h',
+                             't', 't',  'p',  ':',  '/',  '/', 'x'};
     auto user = ReadFrame<TWXXXFrame>("WXXX", body);
     EXPECT_EQ(user->Description(), "日");
     EXPECT_EQ(user->URL(), "http://x");
@@ -49,8 +49,8 @@ TEST(UrlFrames, ReadTheUrlAsLatin1AndTheWXXXDescriptionInItsEncoding)
 
 TEST(CommentFrame, ReadsAUtf16CommentFully)
 {
-    const ByteVector body = {1, 'e', 'n', 'g', 0xff, 0xfe, 'd', 0, 0, 0, 0xff, 0xfe, 0xe9, 0, '!',
-                             0};
+    const ByteVector body = {1, 'e', 'n',  'g',  0xff, 0xfe, 'd', 0,
+                             0, 0,   0xff, 0xfe, 0xe9, 0,    '!', 0};
     auto comm = ReadFrame<TCOMMFrame>("COMM", body);
     EXPECT_EQ(comm->Language(), "eng");
     EXPECT_EQ(comm->Description(), "d");
@@ -144,14 +144,24 @@ TEST(OwnershipFrame, ReadsPriceDateAndSeller)
     EXPECT_EQ(owne->PurchaseDate(), "20240131");
     EXPECT_EQ(owne->Seller(), "Shop");
     owne->SetSeller("Läden");
-    EXPECT_EQ(owne->RenderBody(3),
-              Cat({{0}, B("EUR9.99"), {0}, B("20240131L"), {0xe4}, B("den")}));
+    EXPECT_EQ(owne->RenderBody(3), Cat({{0}, B("EUR9.99"), {0}, B("20240131L"), {0xe4}, B("den")}));
 }
 
 TEST(CommercialFrame, ReadsEveryFieldAndDefaultsTheValidity)
 {
-    const ByteVector body = Cat({{0}, B("USD1"), {0}, B("20301231"), B("http://s"), {0, 3},
-                                 B("Seller"), {0}, B("Desc"), {0}, B("image/png"), {0}, {1, 2}});
+    const ByteVector body = Cat({{0},
+                                 B("USD1"),
+                                 {0},
+                                 B("20301231"),
+                                 B("http://s"),
+                                 {0, 3},
+                                 B("Seller"),
+                                 {0},
+                                 B("Desc"),
+                                 {0},
+                                 B("image/png"),
+                                 {0},
+                                 {1, 2}});
     auto comr = ReadFrame<TCOMRFrame>("COMR", body);
     EXPECT_EQ(comr->Price(), "USD1");
     EXPECT_EQ(comr->ValidYear(), "2030");

@@ -1,3 +1,4 @@
+#include "frame_reading.h"
 #include "id3v2_test_support.h"
 
 #include "tags/id3v2/frames/bpm_frame.h"
@@ -7,24 +8,12 @@
 #include "tags/id3v2/frames/media_frame.h"
 #include "tags/id3v2/frames/text_frame.h"
 #include "tags/id3v2/frames/track_frame.h"
-#include "tags/id3v2/id3v2_frame_factory.h"
 
 #include <gtest/gtest.h>
 
 using namespace id3v2test;
 
 namespace {
-
-template <class T> std::unique_ptr<T> read(std::string_view id, const ByteVector& body, int v = 3)
-{
-    auto frame = id3v2factory::CreateFrame(id);
-    TID32FrameHeader header;
-    header.ID = std::string(id);
-    header.FrameSize = static_cast<std::int64_t>(body.size());
-    frame->ReadFrom(header, body, v);
-    EXPECT_NE(dynamic_cast<T*>(frame.get()), nullptr) << id;
-    return std::unique_ptr<T>(dynamic_cast<T*>(frame.release()));
-}
 
 ByteVector latin1Text(std::string_view text)
 {
@@ -45,7 +34,7 @@ TEST(TextFrame, ReadsEveryEncodingAndWritesAnUnchangedFrameBackAsItWas)
         {{3, 'B', 'j', 0xc3, 0xb6, 'r', 'k', 0}},
     };
     for (const auto& c : cases) {
-        auto frame = read<TTxtFrame>("TPE1", c.body, 4);
+        auto frame = ReadFrame<TTxtFrame>("TPE1", c.body, 4);
         EXPECT_EQ(frame->GetText(), "Björk") << Hex(c.body);
         EXPECT_TRUE(frame->IsPresent());
         EXPECT_EQ(frame->RenderBody(4), c.body);
@@ -54,7 +43,7 @@ TEST(TextFrame, ReadsEveryEncodingAndWritesAnUnchangedFrameBackAsItWas)
 
 TEST(TextFrame, AnUnchangedFrameInAnEncodingVersion3LacksIsRewrittenAsUtf16)
 {
-    auto frame = read<TTxtFrame>("TIT2", {3, 0xe6, 0x97, 0xa5}, 4);
+    auto frame = ReadFrame<TTxtFrame>("TIT2", {3, 0xe6, 0x97, 0xa5}, 4);
     EXPECT_EQ(frame->RenderBody(3), (ByteVector{1, 0xff, 0xfe, 0xe5, 0x65}));
     EXPECT_EQ(frame->RenderBody(4), (ByteVector{3, 0xe6, 0x97, 0xa5}));
 }
@@ -72,12 +61,12 @@ TEST(TextFrame, ASetTextIsLatin1WhenItFitsElseUtf16InVersion3AndUtf8InVersion4)
 
 TEST(TextFrame, KeepsSeveralValuesApartAndDropsTheTrailingTerminator)
 {
-    auto frame = read<TTxtFrame>("TPE1", {0, 'A', 0, 'B', 0}, 4);
+    auto frame = ReadFrame<TTxtFrame>("TPE1", {0, 'A', 0, 'B', 0}, 4);
     EXPECT_EQ(frame->GetText(), std::string("A\0B", 3));
     frame->SetText(frame->GetText());
     EXPECT_EQ(frame->RenderBody(4), (ByteVector{0, 'A', 0, 'B'}));
     // Every UTF-16 value carries its own byte order mark; later ones may lack it.
-    auto utf16 = read<TTxtFrame>("TPE1", {1, 0xff, 0xfe, 'A', 0, 0, 0, 'B', 0}, 3);
+    auto utf16 = ReadFrame<TTxtFrame>("TPE1", {1, 0xff, 0xfe, 'A', 0, 0, 0, 'B', 0}, 3);
     EXPECT_EQ(utf16->GetText(), std::string("A\0B", 3));
 }
 
@@ -88,15 +77,14 @@ TEST(TrackFrame, ReadsNumberAndTotalAndRebuildsTheTextWhenSet)
         std::string text;
         int number, total;
         bool present;
-    } cases[] = {
-        {"03/12", 3, 12, true}, {"7", 7, 0, true}, {"x/y", 0, 0, true}, {"", 0, 0, false}};
+    } cases[] = {{"03/12", 3, 12, true}, {"7", 7, 0, true}, {"x/y", 0, 0, true}, {"", 0, 0, false}};
     for (const auto& c : cases) {
-        auto frame = read<TTxtTrackFrame>("TRCK", latin1Text(c.text));
+        auto frame = ReadFrame<TTxtTrackFrame>("TRCK", latin1Text(c.text));
         EXPECT_EQ(frame->Number(), c.number) << c.text;
         EXPECT_EQ(frame->Total(), c.total) << c.text;
         EXPECT_EQ(frame->IsPresent(), c.present) << c.text;
     }
-    auto frame = read<TTxtTrackFrame>("TRCK", latin1Text("03/12"));
+    auto frame = ReadFrame<TTxtTrackFrame>("TRCK", latin1Text("03/12"));
     EXPECT_EQ(frame->RenderBody(3), latin1Text("03/12"));
     frame->SetNumber(3);
     EXPECT_EQ(frame->GetText(), "3/12");
@@ -106,7 +94,7 @@ TEST(TrackFrame, ReadsNumberAndTotalAndRebuildsTheTextWhenSet)
 
 TEST(BPMFrame, SplitsIntegerAndFraction)
 {
-    auto frame = read<TTxtBPMFrame>("TBPM", latin1Text("12050"));
+    auto frame = ReadFrame<TTxtBPMFrame>("TBPM", latin1Text("12050"));
     EXPECT_EQ(frame->IntegerPart(), "120");
     EXPECT_EQ(frame->FractionPart(), "50");
     EXPECT_EQ(frame->RenderBody(3), latin1Text("12050"));
@@ -126,7 +114,7 @@ TEST(DateFrame2, ReadsTheRecognisedFormsAndLeavesOthersAsTheyStand)
                  {"01", "", "", ""},
                  {"2001-05-03T10:20", "", "", ""}};
     for (const auto& c : cases) {
-        auto frame = read<TTxtDateFrame2>("TDRC", latin1Text(c.text), 4);
+        auto frame = ReadFrame<TTxtDateFrame2>("TDRC", latin1Text(c.text), 4);
         EXPECT_EQ(frame->Year(), c.year) << c.text;
         EXPECT_EQ(frame->Month(), c.month) << c.text;
         EXPECT_EQ(frame->Day(), c.day) << c.text;
@@ -149,7 +137,7 @@ TEST(DateFrame2, BuildsTheTextFromTheNonEmptyParts)
 
 TEST(DateFrame, EncodingTimeSplitsAtFixedPositions)
 {
-    auto frame = read<TTxtDateFrame>("TDEN", latin1Text("2001-05-03T10:00"), 4);
+    auto frame = ReadFrame<TTxtDateFrame>("TDEN", latin1Text("2001-05-03T10:00"), 4);
     EXPECT_EQ(frame->Year(), "2001");
     EXPECT_EQ(frame->Month(), "05");
     EXPECT_EQ(frame->Day(), "03");
@@ -166,7 +154,7 @@ TEST(DateExtFrame, ReadsDateAndTimeWithOrWithoutSeparators)
                  {"20010131T102030", "2001", "01", "31", "10", "20", "30"},
                  {"2001-07T08", "2001", "07", "01", "08", "01", "01"}};
     for (const auto& c : cases) {
-        auto frame = read<TTxtDateExtFrame>("TDTG", latin1Text(c.text), 4);
+        auto frame = ReadFrame<TTxtDateExtFrame>("TDTG", latin1Text(c.text), 4);
         EXPECT_EQ(frame->Year(), c.year) << c.text;
         EXPECT_EQ(frame->Month(), c.month) << c.text;
         EXPECT_EQ(frame->Day(), c.day) << c.text;
@@ -174,7 +162,7 @@ TEST(DateExtFrame, ReadsDateAndTimeWithOrWithoutSeparators)
         EXPECT_EQ(frame->Minute(), c.minute) << c.text;
         EXPECT_EQ(frame->Second(), c.second) << c.text;
     }
-    auto frame = read<TTxtDateExtFrame>("TDTG", latin1Text("2001"), 4);
+    auto frame = ReadFrame<TTxtDateExtFrame>("TDTG", latin1Text("2001"), 4);
     EXPECT_EQ(frame->Year(), "2001");
     EXPECT_EQ(frame->Month(), "01");
     EXPECT_EQ(frame->Hour().size(), 2u); // from the clock
@@ -199,12 +187,12 @@ TEST(GenreFrame, ReadsNumberNameAndRefinement)
                  {"17", 17, "Rock", ""},
                  {"(RX)", -1, "", ""}};
     for (const auto& c : cases) {
-        auto frame = read<TTCONFrame>("TCON", latin1Text(c.text));
+        auto frame = ReadFrame<TTCONFrame>("TCON", latin1Text(c.text));
         EXPECT_EQ(frame->GenreNumber(), c.number) << c.text;
         EXPECT_EQ(frame->GenreName(), c.name) << c.text;
         EXPECT_EQ(frame->Refinement(), c.refinement) << c.text;
     }
-    EXPECT_FALSE(read<TTCONFrame>("TCON", latin1Text(""))->IsPresent());
+    EXPECT_FALSE(ReadFrame<TTCONFrame>("TCON", latin1Text(""))->IsPresent());
 }
 
 TEST(GenreFrame, SetGenreWritesTheTableIndex)
@@ -223,10 +211,10 @@ TEST(GenreFrame, SetGenreWritesTheTableIndex)
 
 TEST(MediaFrame, ReadsAndSetsMediaByCodeAndName)
 {
-    auto frame = read<TTxtMEDFrame>("TMED", latin1Text("(CD/DD)remaster"));
+    auto frame = ReadFrame<TTxtMEDFrame>("TMED", latin1Text("(CD/DD)remaster"));
     EXPECT_EQ(frame->MediaName(), "CD (DDD)");
     EXPECT_EQ(frame->Refinement(), "remaster");
-    auto unknown = read<TTxtMEDFrame>("TMED", latin1Text("(XYZ)"));
+    auto unknown = ReadFrame<TTxtMEDFrame>("TMED", latin1Text("(XYZ)"));
     EXPECT_EQ(unknown->MediaName(), "");
     EXPECT_EQ(unknown->RenderBody(3), latin1Text("(XYZ)"));
 

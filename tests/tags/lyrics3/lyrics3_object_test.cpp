@@ -71,8 +71,7 @@ TEST(Lyrics3, ReadsTheFieldsOfAFileTailBeforeAnID3v1Tag)
     const std::size_t start = tail.size() - 128 - static_cast<std::size_t>(lyrics.Size());
     EXPECT_EQ(S(ByteVector(tail.begin() + start, tail.begin() + start + 11)), "LYRICSBEGIN");
     // Unchanged, the block is written back byte for byte.
-    EXPECT_EQ(lyrics.Render().Bytes,
-              ByteVector(tail.begin() + start, tail.end() - 128));
+    EXPECT_EQ(lyrics.Render().Bytes, ByteVector(tail.begin() + start, tail.end() - 128));
 }
 
 TEST(Lyrics3, WritesATitleOnlyBlock)
@@ -115,7 +114,11 @@ TEST(Lyrics3, WritesLyricLinesWithTheirTimestampsAndReadsThemBack)
 TEST(Lyrics3, NothingIsWrittenOnceEverythingIsWiped)
 {
     TLyrics3Object lyrics;
-    ASSERT_TRUE(lyrics.Read(B(block("IND00002" "10" "LYR00007Hello\r\n" "INF00002ok" "IMG00006a||b||"))));
+    ASSERT_TRUE(lyrics.Read(B(block("IND00002"
+                                    "10"
+                                    "LYR00007Hello\r\n"
+                                    "INF00002ok"
+                                    "IMG00006a||b||"))));
     lyrics.ClearLyrics();
     lyrics.ClearInfo();
     lyrics.ClearImages();
@@ -127,7 +130,11 @@ TEST(Lyrics3, NothingIsWrittenOnceEverythingIsWiped)
 TEST(Lyrics3, ParsingSkipsByTheDeclaredLengthAndStopsAtAnUnknownField)
 {
     TLyrics3Object lyrics;
-    ASSERT_TRUE(lyrics.Read(B(block("IND00003" "101" "ETT00002Hi" "XXX00001z" "EAR00001a"))));
+    ASSERT_TRUE(lyrics.Read(B(block("IND00003"
+                                    "101"
+                                    "ETT00002Hi"
+                                    "XXX00001z"
+                                    "EAR00001a"))));
     EXPECT_TRUE(lyrics.HasLyrics());
     EXPECT_FALSE(lyrics.HasTimestamps());
     EXPECT_EQ(lyrics.Title(), "Hi");
@@ -149,9 +156,9 @@ TEST(Lyrics3, BadBlocksAreReportedWithoutReadingPastThem)
         TLyrics3Object lyrics;
         lyrics.Read(B(c.bytes));
         ASSERT_FALSE(lyrics.Errors().empty()) << c.bytes;
-        EXPECT_EQ(lyrics.Errors()[0].rfind("Unknown error occured while decoding Lyrics 3. Error: ",
-                                           0),
-                  0u);
+        EXPECT_EQ(
+            lyrics.Errors()[0].rfind("Unknown error occured while decoding Lyrics 3. Error: ", 0),
+            0u);
     }
 }
 
@@ -163,5 +170,4 @@ TEST(Lyrics3, RefusesAFieldTooLongForItsDigits)
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Bytes.empty());
     EXPECT_NE(result.Error.find("ETT"), std::string::npos);
-
 }

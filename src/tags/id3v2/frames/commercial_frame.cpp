@@ -108,8 +108,8 @@ ByteVector TCOMRFrame::RenderFields(int majorVersion) const
     const auto enc = id3v2fields::ChooseEncoding(majorVersion, {m_seller, m_description});
     ByteVector out{static_cast<std::uint8_t>(enc)};
     id3v2fields::AppendLatin1(out, m_price, true);
-    ByteVector date = textcodec::utf8ToLatin1(m_validUntil.empty() ? kDefaultValidUntil
-                                                                   : m_validUntil);
+    ByteVector date =
+        textcodec::utf8ToLatin1(m_validUntil.empty() ? kDefaultValidUntil : m_validUntil);
     date.resize(8, '0');
     appendBytes(out, date);
     id3v2fields::AppendLatin1(out, m_contactURL, true);

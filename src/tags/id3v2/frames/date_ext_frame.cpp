@@ -1,5 +1,6 @@
 #include "tags/id3v2/frames/date_ext_frame.h"
 
+#include <array>
 #include <ctime>
 #include <vector>
 
@@ -29,6 +30,16 @@ std::vector<std::string> splitFixed(const std::string& text, std::size_t parts, 
     return out;
 }
 
+// How many parts (1 to 3) a text of this length holds, given the length of each form; 0 when
+// the length fits none of them.
+std::size_t partCount(std::size_t length, std::array<std::size_t, 3> formLengths)
+{
+    for (std::size_t i = 0; i < formLengths.size(); ++i)
+        if (length == formLengths[i])
+            return i + 1;
+    return 0;
+}
+
 } // namespace
 
 void TTxtDateExtFrame::ParseText()
@@ -45,14 +56,8 @@ void TTxtDateExtFrame::ParseText()
     const std::string time = t == std::string::npos ? std::string() : text.substr(t + 1);
 
     const bool dashed = date.find('-') != std::string::npos;
-    const std::size_t dateParts = dashed ? (date.size() == 4   ? 1
-                                            : date.size() == 7 ? 2
-                                            : date.size() == 10 ? 3
-                                                                : 0)
-                                         : (date.size() == 4   ? 1
-                                            : date.size() == 6 ? 2
-                                            : date.size() == 8 ? 3
-                                                               : 0);
+    const std::size_t dateParts =
+        dashed ? partCount(date.size(), {4, 7, 10}) : partCount(date.size(), {4, 6, 8});
     if (dateParts > 0) {
         auto p = splitFixed(date, dateParts, 4, dashed);
         m_year = p[0];
@@ -60,14 +65,8 @@ void TTxtDateExtFrame::ParseText()
         m_day = dateParts > 2 ? p[2] : "01";
     }
     const bool coloned = time.find(':') != std::string::npos;
-    const std::size_t timeParts = coloned ? (time.size() == 2   ? 1
-                                             : time.size() == 5 ? 2
-                                             : time.size() == 8 ? 3
-                                                                : 0)
-                                          : (time.size() == 2   ? 1
-                                             : time.size() == 4 ? 2
-                                             : time.size() == 6 ? 3
-                                                                : 0);
+    const std::size_t timeParts =
+        coloned ? partCount(time.size(), {2, 5, 8}) : partCount(time.size(), {2, 4, 6});
     if (timeParts > 0) {
         auto p = splitFixed(time, timeParts, 2, coloned);
         m_hour = p[0];

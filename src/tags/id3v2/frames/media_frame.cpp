@@ -39,7 +39,8 @@ bool TTxtMEDFrame::SetMedia(const std::string& mediaName, const std::string& ref
     text += refinement;
     StoreText(text);
     SetPresent(!text.empty());
-    m_mediaName = mediaName.empty() ? std::string() : media().NameOfCode(media().CodeOfName(mediaName));
+    m_mediaName =
+        mediaName.empty() ? std::string() : media().NameOfCode(media().CodeOfName(mediaName));
     m_refinement = refinement;
     return true;
 }

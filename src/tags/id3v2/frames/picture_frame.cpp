@@ -6,28 +6,27 @@
 
 namespace {
 
-constexpr std::array<const char*, 21> kPictureTypeNames = {
-    "Other",
-    "32*32 pixels file icon",
-    "Other file icon",
-    "Cover (front)",
-    "Cover (back)",
-    "Leaflet page",
-    "Media (e.g. lable side of CD)",
-    "Lead artist/lead performer/soloist",
-    "Artist/performer",
-    "Conductor",
-    "Band/Orchestra",
-    "Composer",
-    "Lyricist/text writer",
-    "Recording Location",
-    "During recording",
-    "During performance",
-    "Movie/video screen capture",
-    "A bright coloured fish",
-    "Illustration",
-    "Band/artist logotype",
-    "Publisher/Studio logotype"};
+constexpr std::array<const char*, 21> kPictureTypeNames = {"Other",
+                                                           "32*32 pixels file icon",
+                                                           "Other file icon",
+                                                           "Cover (front)",
+                                                           "Cover (back)",
+                                                           "Leaflet page",
+                                                           "Media (e.g. lable side of CD)",
+                                                           "Lead artist/lead performer/soloist",
+                                                           "Artist/performer",
+                                                           "Conductor",
+                                                           "Band/Orchestra",
+                                                           "Composer",
+                                                           "Lyricist/text writer",
+                                                           "Recording Location",
+                                                           "During recording",
+                                                           "During performance",
+                                                           "Movie/video screen capture",
+                                                           "A bright coloured fish",
+                                                           "Illustration",
+                                                           "Band/artist logotype",
+                                                           "Publisher/Studio logotype"};
 
 } // namespace
 
@@ -76,8 +75,8 @@ void TAPICFrame::ParseBody(ByteView body, int)
     m_encoding = r.Byte();
     m_mimeType = r.Latin1Terminated();
     m_pictureType = r.Byte();
-    m_description = textcodec::leftCharacters(
-        r.Terminated(id3v2fields::EncodingOf(m_encoding)), kMaxDescription);
+    m_description = textcodec::leftCharacters(r.Terminated(id3v2fields::EncodingOf(m_encoding)),
+                                              kMaxDescription);
     m_pictureData = r.RestBytes();
 }
 
