@@ -2,6 +2,7 @@
 
 #include "tags/file/file_access.h"
 #include "tags/file/safe_rewrite.h"
+#include "tags/id3v2/id3v2_object.h"
 #include "tags/toolkit/syncsafe.h"
 
 namespace tagcache {
@@ -37,15 +38,7 @@ ByteVector readCache(const std::string& cacheFile, std::int64_t size)
 
 std::int64_t ID3v2SizeOnDisk(const std::string& fileName)
 {
-    FileReader reader(fileName);
-    ByteVector head = reader.read(0, kHeaderSize);
-    ByteView h(head);
-    if (head.size() < kHeaderSize || !h.startsWith("ID3"))
-        return -1;
-    std::int64_t size = kHeaderSize + syncsafe::decode(h, 6);
-    if (h[3] == 4 && (h[5] & 0x10))
-        size += kHeaderSize;
-    return size;
+    return TID32Object::SizeOnDisk(fileName);
 }
 
 Status ApplyCachedID3v2Smaller(const std::string& target, const std::string& cacheFile,
