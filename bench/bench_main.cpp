@@ -1,0 +1,64 @@
+#include "bench_util.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace bench {
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long long bytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return -1;
+}
+
+std::string makeTempFolder(const char* tag)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-bench-").string() +
+                          tag + "-XXXXXX";
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    const char* usage =
+        "Usage: orvane_bench read|memory|save|scan|records [options]\n"
+        "  read    [--files N] [--dir FOLDER]   tag reading, files/s against TagLib\n"
+        "  memory  [--mb N]                     peak memory while reading one large file\n"
+        "  save                                 bytes written by a save that fits in place\n"
+        "  scan    [--files N]                  catalogue scan against reading alone\n"
+        "  records [--count N]                  catalogue statements at N records\n";
+    if (argc < 2) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    std::string which = argv[1];
+    if (which == "read")
+        return runReadBench(argc - 1, argv + 1);
+    if (which == "memory")
+        return runMemoryBench(argc - 1, argv + 1);
+    if (which == "save")
+        return runSaveBench(argc - 1, argv + 1);
+    if (which == "scan")
+        return runScanBench(argc - 1, argv + 1);
+    if (which == "records")
+        return runRecordsBench(argc - 1, argv + 1);
+    std::fputs(usage, stderr);
+    return 2;
+}

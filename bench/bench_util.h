@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Timing helpers of the benchmark program.
+namespace bench {
+
+// Best of runs wall-clock seconds of fn.
+inline double bestSeconds(int runs, const std::function<void()>& fn)
+{
+    double best = 1e100;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        fn();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// Peak resident memory of this process so far, in kB.
+long peakRssKb();
+// Bytes this process has written through write calls so far (/proc/self/io wchar).
+long long bytesWritten();
+// A fresh temporary folder for one benchmark.
+std::string makeTempFolder(const char* tag);
+
+} // namespace bench
+
+// The benchmarks; each prints its figures and returns the exit status.
+int runReadBench(int argc, char** argv);
+int runMemoryBench(int argc, char** argv);
+int runSaveBench(int argc, char** argv);
+int runScanBench(int argc, char** argv);
+int runRecordsBench(int argc, char** argv);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A synthetic music folder for the benchmarks: valid MPEG-1 Layer III frames with ID3v2.3 tags
+// of varied sizes (some with pictures), ID3v1 records on most files, about 100 files per folder.
+struct CorpusOptions {
+    std::size_t files = 5000;
+    std::size_t filesPerFolder = 100;
+    std::size_t framesPerFile = 60;
+};
+
+// Writes the corpus below root (created when missing) and returns the file paths in order.
+std::vector<std::string> makeCorpus(const std::string& root, const CorpusOptions& options);
+
+// Writes one file of about sizeBytes of audio with a small tag (memory benchmark).
+std::string makeLargeFile(const std::string& path, std::size_t sizeBytes);
+
+// Reads every file once so the timed runs see a warm cache.
+void warmCache(const std::vector<std::string>& files);
