@@ -12,5 +12,6 @@ struct Command {
 };
 
 int runCatalogue(QStringList args);
+int runPlaylist(QStringList args);
 
 } // namespace cli

@@ -10,6 +10,9 @@ const std::array kCommands = {
     cli::Command{"catalogue",
                  "catalogue [--database FILE] VERB ...   the music catalogue (catalogue --help)",
                  cli::runCatalogue},
+    cli::Command{"playlist",
+                 "playlist make|list ...                 M3U and PLS playlists (playlist --help)",
+                 cli::runPlaylist},
 };
 
 void printUsage()
