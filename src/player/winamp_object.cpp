@@ -5,13 +5,18 @@
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// How long PlayFile waits for the player to load the file it was handed.
+constexpr qint64 kLoadWaitMs = 1000;
 
 const char* const kCannotQueue =
     "The player cannot add files to its playlist. Play the file instead.";
@@ -112,9 +117,30 @@ void TWinampObject::PlayFile(const QString& fileName)
         m_lastError = QString(kCannotOpen).arg(file);
         return;
     }
-    if (GetPlayState() == Paused)
+    waitUntilCurrent(file);
+    const PlayState state = GetPlayState();
+    if (state == Paused)
         Play();
+    else if (state == Stopped) {
+        // Some players report "Stopped" after OpenUri, while playing, until their pause state
+        // changes; a pause they have seen puts their report right.
+        Pause();
+        waitFor([this] { return GetPlayState() == Paused; });
+    }
     Play();
+}
+
+void TWinampObject::waitUntilCurrent(const QString& file)
+{
+    waitFor([&] { return GetPlayState() == Playing || GetCurrentEntry() == file; });
+}
+
+void TWinampObject::waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < kLoadWaitMs && IsPlayerRunning())
+        QThread::msleep(10);
 }
 
 void TWinampObject::EnqueueFile(const QString& fileName)

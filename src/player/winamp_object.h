@@ -5,6 +5,7 @@
 #include "player/player_control.h"
 
 #include <QDBusConnection>
+#include <functional>
 #include <memory>
 
 // Player control over MPRIS 2: the player is the first "org.mpris.MediaPlayer2.*" service on the
@@ -55,6 +56,10 @@ private:
     bool callPlayer(const char* method, const QVariantList& args = {});
     QVariantMap metadata(const QVariantMap& playerProperties) const;
     bool addToTrackList(const QString& uri, bool setAsCurrent);
+    // Waits a moment until the player plays or names file as its current track.
+    void waitUntilCurrent(const QString& file);
+    // Polls condition for up to a second while a player runs.
+    void waitFor(const std::function<bool()>& condition);
 
     MprisClient m_mpris;
     QString m_playerSetting;
