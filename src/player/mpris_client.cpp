@@ -126,8 +126,7 @@ bool MprisClient::Call(const QString& interface, const QString& method, const QV
     return false;
 }
 
-bool MprisClient::SetProperty(const QString& interface, const QString& name,
-                              const QVariant& value)
+bool MprisClient::SetProperty(const QString& interface, const QString& name, const QVariant& value)
 {
     return Call(kPropertiesInterface, "Set",
                 {interface, name, QVariant::fromValue(QDBusVariant(value))});

@@ -6,9 +6,9 @@
 
 std::unique_ptr<PlayerControl> CreatePlayerControl(const TRegObject& settings)
 {
-    auto player = std::make_unique<TWinampObject>(
-        QDBusConnection::sessionBus(), settings.GetWinampPath(),
-        std::make_unique<DesktopAssociationLauncher>());
+    auto player =
+        std::make_unique<TWinampObject>(QDBusConnection::sessionBus(), settings.GetWinampPath(),
+                                        std::make_unique<DesktopAssociationLauncher>());
     player->SetTimeMode(settings.GetTimeMode() == PlayerControl::Remaining
                             ? PlayerControl::Remaining
                             : PlayerControl::Elapsed);

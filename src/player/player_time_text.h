@@ -4,7 +4,8 @@
 
 #include <QString>
 
-struct PlayerTimeText {
+struct PlayerTimeText
+{
     QString text; // "mm:ss/mm:ss", "-" first in remaining mode
     int knob = 0; // position knob 0..249
 };

@@ -17,6 +17,8 @@ namespace {
 
 // How long PlayFile waits for the player to load the file it was handed.
 constexpr qint64 kLoadWaitMs = 1000;
+// How long it waits for the player to show that it paused.
+constexpr qint64 kPauseWaitMs = 300;
 
 const char* const kCannotQueue =
     "The player cannot add files to its playlist. Play the file instead.";
@@ -33,8 +35,7 @@ TWinampObject::TWinampObject(QDBusConnection bus, const QString& playerSetting,
                              std::unique_ptr<AssociationLauncher> launcher, int timeoutMs)
     : m_mpris(std::move(bus), QFileInfo(PlayerProgramFromSetting(playerSetting)).fileName(),
               timeoutMs),
-      m_playerSetting(playerSetting),
-      m_program(PlayerProgramFromSetting(playerSetting)),
+      m_playerSetting(playerSetting), m_program(PlayerProgramFromSetting(playerSetting)),
       m_launcher(std::move(launcher))
 {
     // The starting volume is the running player's; without one it stays 0.
@@ -86,8 +87,7 @@ bool TWinampObject::addToTrackList(const QString& uri, bool setAsCurrent)
         return false;
     // New tracks go after the last one; NoTrack would put them first.
     QDBusObjectPath after(MprisClient::kNoTrack);
-    const QVariant tracks =
-        m_mpris.Properties(MprisClient::kTrackListInterface).value("Tracks");
+    const QVariant tracks = m_mpris.Properties(MprisClient::kTrackListInterface).value("Tracks");
     QList<QDBusObjectPath> ids;
     if (tracks.canConvert<QDBusArgument>())
         ids = qdbus_cast<QList<QDBusObjectPath>>(tracks.value<QDBusArgument>());
@@ -125,21 +125,21 @@ void TWinampObject::PlayFile(const QString& fileName)
         // Some players report "Stopped" after OpenUri, while playing, until their pause state
         // changes; a pause they have seen puts their report right.
         Pause();
-        waitFor([this] { return GetPlayState() == Paused; });
+        waitFor([this] { return GetPlayState() == Paused; }, kPauseWaitMs);
     }
     Play();
 }
 
 void TWinampObject::waitUntilCurrent(const QString& file)
 {
-    waitFor([&] { return GetPlayState() == Playing || GetCurrentEntry() == file; });
+    waitFor([&] { return GetPlayState() == Playing || GetCurrentEntry() == file; }, kLoadWaitMs);
 }
 
-void TWinampObject::waitFor(const std::function<bool()>& condition)
+void TWinampObject::waitFor(const std::function<bool()>& condition, qint64 timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < kLoadWaitMs && IsPlayerRunning())
+    while (!condition() && timer.elapsed() < timeoutMs && IsPlayerRunning())
         QThread::msleep(10);
 }
 

@@ -21,8 +21,7 @@ public:
     // playerSetting: the "Winamp Path" setting (the player program). Every call to the player
     // waits at most timeoutMs.
     TWinampObject(QDBusConnection bus, const QString& playerSetting,
-                  std::unique_ptr<AssociationLauncher> launcher,
-                  int timeoutMs = kDefaultTimeoutMs);
+                  std::unique_ptr<AssociationLauncher> launcher, int timeoutMs = kDefaultTimeoutMs);
 
     bool IsPlayerRunning() override;
     void Play() override;
@@ -58,8 +57,8 @@ private:
     bool addToTrackList(const QString& uri, bool setAsCurrent);
     // Waits a moment until the player plays or names file as its current track.
     void waitUntilCurrent(const QString& file);
-    // Polls condition for up to a second while a player runs.
-    void waitFor(const std::function<bool()>& condition);
+    // Polls condition for up to timeoutMs while a player runs.
+    void waitFor(const std::function<bool()>& condition, qint64 timeoutMs);
 
     MprisClient m_mpris;
     QString m_playerSetting;

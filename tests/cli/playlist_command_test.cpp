@@ -6,7 +6,8 @@
 
 namespace {
 
-struct PlaylistRun {
+struct PlaylistRun
+{
     int exitCode;
     QString out;
     QString err;
@@ -77,7 +78,8 @@ TEST(PlaylistCommand, BadInputFailsWithAMessageAndWritesNothing)
 {
     QTemporaryDir dir;
     const QString a = makeFile(dir.path() + "/a.mp3");
-    struct Case {
+    struct Case
+    {
         QStringList args;
         int exitCode;
         const char* message;

@@ -1,5 +1,6 @@
 #include "player/association_launcher.h"
 #include "player/winamp_object.h"
+#include "private_bus_helpers.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -41,30 +42,6 @@ QString mprisPlugin()
     return QString();
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(25);
-    }
-    return true;
-}
-
-void stopProcess(std::unique_ptr<QProcess>& process)
-{
-    if (!process)
-        return;
-    process->terminate();
-    if (!process->waitForFinished(3000)) {
-        process->kill();
-        process->waitForFinished(3000);
-    }
-    process.reset();
-}
-
 } // namespace
 
 class MprisPlayer : public testing::Test
@@ -72,41 +49,32 @@ class MprisPlayer : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "interop_player";
-            static char* argv[] = {name, nullptr};
-            s_app = new QCoreApplication(argc, argv);
-        }
+        EnsureCoreApplication();
         s_skipReason.clear();
         const QString mpv = QStandardPaths::findExecutable("mpv");
-        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-        if (mpv.isEmpty() || mprisPlugin().isEmpty() || daemon.isEmpty()) {
-            s_skipReason = "mpv, its MPRIS plug-in or dbus-daemon is not installed";
+        if (mpv.isEmpty() || mprisPlugin().isEmpty()) {
+            s_skipReason = "mpv or its MPRIS plug-in is not installed";
             return;
         }
-
-        s_bus = std::make_unique<QProcess>();
-        s_bus->start(daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        ASSERT_TRUE(s_bus->waitForStarted(5000));
-        ASSERT_TRUE(waitFor([] { return s_bus->canReadLine() || s_bus->waitForReadyRead(100); }));
-        s_address = QString::fromUtf8(s_bus->readLine()).trimmed();
-        ASSERT_FALSE(s_address.isEmpty());
+        s_bus = std::make_unique<PrivateSessionBus>();
+        QString error;
+        ASSERT_TRUE(s_bus->Start(error)) << qPrintable(error);
+        s_address = s_bus->Address();
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DBUS_SESSION_BUS_ADDRESS", s_address);
         s_mpv = std::make_unique<QProcess>();
         s_mpv->setProcessEnvironment(env);
         s_mpv->setProcessChannelMode(QProcess::MergedChannels);
-        s_mpv->start(mpv, {"--idle=yes", "--no-video", "--ao=null", "--no-config",
-                           "--no-terminal", "--script=" + mprisPlugin()});
+        s_mpv->start(mpv, {"--idle=yes", "--no-video", "--ao=null", "--no-config", "--no-terminal",
+                           "--script=" + mprisPlugin()});
         ASSERT_TRUE(s_mpv->waitForStarted(5000));
 
         QDBusConnection bus = QDBusConnection::connectToBus(s_address, kBusName);
         ASSERT_TRUE(bus.isConnected());
-        ASSERT_TRUE(waitFor([&] {
-            return bus.interface()->isServiceRegistered(kMpvService).value();
-        }, 10000)) << "mpv did not appear on the private bus";
+        ASSERT_TRUE(WaitFor(
+            [&] { return bus.interface()->isServiceRegistered(kMpvService).value(); }, 10000))
+            << "mpv did not appear on the private bus";
 
         s_music = std::make_unique<QTemporaryDir>();
         s_song = s_music->path() + "/Tönë & 1 #x.mp3";
@@ -115,9 +83,9 @@ protected:
 
     static void TearDownTestSuite()
     {
-        stopProcess(s_mpv);
+        StopProcess(s_mpv);
         QDBusConnection::disconnectFromBus(kBusName);
-        stopProcess(s_bus);
+        s_bus.reset();
         s_music.reset();
     }
 
@@ -135,19 +103,19 @@ protected:
     {
         player->PlayFile(s_song);
         ASSERT_TRUE(player->LastError().isEmpty()) << qPrintable(player->LastError());
-        ASSERT_TRUE(waitFor([&] {
-            return player->GetPlayState() == PlayerControl::Playing &&
-                   player->GetTrackLength() > 0;
-        })) << "state " << player->GetPlayState() << ", position " << player->GetPosition()
-            << ", entry " << qPrintable(player->GetCurrentEntry()) << ", status "
+        ASSERT_TRUE(WaitFor([&] {
+            return player->GetPlayState() == PlayerControl::Playing && player->GetTrackLength() > 0;
+        })) << "state "
+            << player->GetPlayState() << ", position " << player->GetPosition() << ", entry "
+            << qPrintable(player->GetCurrentEntry()) << ", status "
             << qPrintable(playerProperty("PlaybackStatus").toString());
     }
 
     // The player's own property, read past the controller.
     static QVariant playerProperty(const QString& name)
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(
-            kMpvService, "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "Get");
+        QDBusMessage m = QDBusMessage::createMethodCall(kMpvService, "/org/mpris/MediaPlayer2",
+                                                        "org.freedesktop.DBus.Properties", "Get");
         m.setArguments({"org.mpris.MediaPlayer2.Player", name});
         const QDBusMessage reply = QDBusConnection(kBusName).call(m, QDBus::Block, 2000);
         return reply.arguments().value(0).value<QDBusVariant>().variant();
@@ -155,10 +123,9 @@ protected:
 
     std::unique_ptr<TWinampObject> player;
 
-    static inline QCoreApplication* s_app = nullptr;
     static inline QString s_skipReason;
     static inline QString s_address;
-    static inline std::unique_ptr<QProcess> s_bus;
+    static inline std::unique_ptr<PrivateSessionBus> s_bus;
     static inline std::unique_ptr<QProcess> s_mpv;
     static inline std::unique_ptr<QTemporaryDir> s_music;
     static inline QString s_song;
@@ -171,7 +138,7 @@ TEST_F(MprisPlayer, PlayFileReportsTheTrackItsLengthAndElapsedTime)
     EXPECT_EQ(player->GetTrackLength(), 6);
     EXPECT_EQ(player->GetCurrentEntry(), s_song);
     EXPECT_EQ(player->LastFile(), s_song);
-    ASSERT_TRUE(waitFor([&] { return player->GetPosition() >= 1000; }));
+    ASSERT_TRUE(WaitFor([&] { return player->GetPosition() >= 1000; }));
     const QString text = player->GetTimeText();
     EXPECT_TRUE(QRegularExpression("^00:0[1-6]/00:06$").match(text).hasMatch()) << qPrintable(text);
     EXPECT_GT(player->KnobPosition(), 0);
@@ -181,25 +148,26 @@ TEST_F(MprisPlayer, PauseHoldsThePositionAndPlayResumes)
 {
     playSong();
     player->Pause();
-    ASSERT_TRUE(waitFor([&] { return player->GetPlayState() == PlayerControl::Paused; }));
+    ASSERT_TRUE(WaitFor([&] { return player->GetPlayState() == PlayerControl::Paused; }));
     const int held = player->GetPosition();
     QThread::msleep(400);
     EXPECT_EQ(player->GetPosition(), held);
     player->Play();
-    ASSERT_TRUE(waitFor([&] { return player->GetPlayState() == PlayerControl::Playing; }));
-    EXPECT_TRUE(waitFor([&] { return player->GetPosition() > held; }));
+    ASSERT_TRUE(WaitFor([&] { return player->GetPlayState() == PlayerControl::Playing; }));
+    EXPECT_TRUE(WaitFor([&] { return player->GetPosition() > held; }));
 }
 
 TEST_F(MprisPlayer, JumpMovesThePositionAndTheTimeTextFollows)
 {
     playSong();
     player->Pause();
-    ASSERT_TRUE(waitFor([&] { return player->GetPlayState() == PlayerControl::Paused; }));
+    ASSERT_TRUE(WaitFor([&] { return player->GetPlayState() == PlayerControl::Paused; }));
     player->JumpTo(3500);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const int p = player->GetPosition();
         return p >= 3000 && p <= 3700;
-    })) << "position after the jump: " << player->GetPosition();
+    })) << "position after the jump: "
+        << player->GetPosition();
     player->SetTimeMode(PlayerControl::Elapsed);
     EXPECT_EQ(player->GetTimeText(), "00:03/00:06");
     EXPECT_NEAR(player->KnobPosition(), 3500 * 249 / 6001, 12);
@@ -211,18 +179,17 @@ TEST_F(MprisPlayer, StopStopsThePlayer)
 {
     playSong();
     player->Stop();
-    EXPECT_TRUE(waitFor([&] { return player->GetPlayState() == PlayerControl::Stopped; }));
+    EXPECT_TRUE(WaitFor([&] { return player->GetPlayState() == PlayerControl::Stopped; }));
 }
 
 TEST_F(MprisPlayer, VolumeIsScaledToThePlayerAndReadBackAtStart)
 {
     player->SetVolume(249);
-    EXPECT_TRUE(waitFor([] { return playerProperty("Volume").toDouble() == 1.0; }));
+    EXPECT_TRUE(WaitFor([] { return playerProperty("Volume").toDouble() == 1.0; }));
     player->SetVolume(124); // 127 of 255
     EXPECT_EQ(player->Volume(), 127);
-    EXPECT_TRUE(waitFor([] {
-        return std::abs(playerProperty("Volume").toDouble() - 127 / 255.0) < 0.005;
-    }));
+    EXPECT_TRUE(WaitFor(
+        [] { return std::abs(playerProperty("Volume").toDouble() - 127 / 255.0) < 0.005; }));
     TWinampObject fresh(QDBusConnection(kBusName), "mpv", std::make_unique<NoLauncher>());
     EXPECT_EQ(fresh.Volume(), 127);
     player->SetVolume(249);
@@ -243,8 +210,7 @@ TEST_F(MprisPlayer, EnqueueWithoutTrackListLeavesThePlayingTrackAndSaysWhy)
 TEST_F(MprisPlayer, AHungPlayerCostsOneTimeoutThenIsLeftAlone)
 {
     playSong();
-    TWinampObject impatient(QDBusConnection(kBusName), "mpv", std::make_unique<NoLauncher>(),
-                            300);
+    TWinampObject impatient(QDBusConnection(kBusName), "mpv", std::make_unique<NoLauncher>(), 300);
     ::kill(pid_t(s_mpv->processId()), SIGSTOP);
     QElapsedTimer timer;
     timer.start();
@@ -258,5 +224,5 @@ TEST_F(MprisPlayer, AHungPlayerCostsOneTimeoutThenIsLeftAlone)
     EXPECT_LT(elapsed, 1500) << "ten timer ticks against a hung player took " << elapsed << " ms";
     EXPECT_EQ(impatient.GetPlayState(), PlayerControl::Stopped);
     // A player that answers again is found by a new controller at once.
-    EXPECT_TRUE(waitFor([&] { return player->GetPlayState() == PlayerControl::Playing; }));
+    EXPECT_TRUE(WaitFor([&] { return player->GetPlayState() == PlayerControl::Playing; }));
 }

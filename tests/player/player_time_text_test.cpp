@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-struct TimeCase {
+struct TimeCase
+{
     qint64 positionMs;
     qint64 lengthSeconds;
     PlayerControl::TimeMode mode;
@@ -37,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlayerVolume, SliderScalesToPlayerRangeAndStopsAt255)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {124, 127}, {200, 206},
-                                         {248, 255}, {249, 255}, {-5, 0}, {300, 255}};
+    const std::pair<int, int> cases[] = {{0, 0},     {1, 1},     {124, 127}, {200, 206},
+                                         {248, 255}, {249, 255}, {-5, 0},    {300, 255}};
     for (auto [x, expected] : cases)
         EXPECT_EQ(ScalePlayerVolume(x), expected) << "x = " << x;
 }

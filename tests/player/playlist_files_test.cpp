@@ -26,7 +26,8 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 }
 
 // A folder with a few small audio files below it, in subfolders and with awkward names.
-struct MusicFolder {
+struct MusicFolder
+{
     QTemporaryDir dir;
     QString root() const { return dir.path(); }
     QString make(const QString& relative)
@@ -39,7 +40,8 @@ struct MusicFolder {
 
 } // namespace
 
-struct RelativeCase {
+struct RelativeCase
+{
     const char* folder;
     const char* file;
     bool sameFileSystem;
@@ -66,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RelativeCase{"/", "/top.mp3", true, "top.mp3"},
                     RelativeCase{"/Music/list", "/top.mp3", true, "../../top.mp3"},
                     // Folder names differing in case are different folders on Linux.
-                    RelativeCase{"/home/u/Music", "/home/u/music/a.mp3", true,
-                                 "../music/a.mp3"},
+                    RelativeCase{"/home/u/Music", "/home/u/music/a.mp3", true, "../music/a.mp3"},
                     RelativeCase{"/m", "/m/Ärla Ö/è 1.mp3", true, "Ärla Ö/è 1.mp3"}));
 
 TEST(PlaylistRead, PlsTakesFileLinesInAnyCaseAndIgnoresTheRest)
@@ -76,7 +77,8 @@ TEST(PlaylistRead, PlsTakesFileLinesInAnyCaseAndIgnoresTheRest)
     const QString a = music.make("a.mp3");
     const QString b = music.make("sub/b.mp3");
     const QString pls = music.root() + "/list.pls";
-    writeBytes(pls, ("[playlist]\r\nfile1=" + a + "\r\nTitle1=Song\r\nLength1=200\r\n"
+    writeBytes(pls, ("[playlist]\r\nfile1=" + a +
+                     "\r\nTitle1=Song\r\nLength1=200\r\n"
                      "FILE2=sub/b.mp3\r\nFile3\r\nFile4=\r\nNumberOfEntries=2\r\nVersion=2\r\n")
                         .toUtf8());
     QStringList list{"/kept/first.mp3"};
@@ -106,8 +108,7 @@ TEST(PlaylistRead, M3u8FileUrlsBackslashesAndLatin1Text)
     const QString e = music.make("é.mp3");
     // A file URL, a relative entry written with "\" and a line in Latin-1, not UTF-8.
     const QString m3u8 = music.root() + "/list.m3u8";
-    writeBytes(m3u8, QUrl::fromLocalFile(a).toEncoded() +
-                         "\r\nRock\\a b.mp3\r\n\xE9.mp3\r\n");
+    writeBytes(m3u8, QUrl::fromLocalFile(a).toEncoded() + "\r\nRock\\a b.mp3\r\n\xE9.mp3\r\n");
     QStringList list;
     ASSERT_TRUE(ReadPlaylist(m3u8, list).ok);
     EXPECT_EQ(list, QStringList({a, a, e}));

@@ -1,16 +1,16 @@
+#include "app/settings/reg_object.h"
 #include "player/association_launcher.h"
 #include "player/desktop_association_launcher.h"
 #include "player/player_factory.h"
 #include "player/player_program.h"
 #include "player/winamp_object.h"
-#include "app/settings/reg_object.h"
 #include "support/test_home.h"
 
 #include <QDBusConnection>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,8 +37,7 @@ private:
 // A bus connection that never connected: the controller sees no player at all.
 QDBusConnection noBus()
 {
-    return QDBusConnection::connectToBus("unix:path=/nonexistent/orvane-test-bus",
-                                         "orvane-no-bus");
+    return QDBusConnection::connectToBus("unix:path=/nonexistent/orvane-test-bus", "orvane-no-bus");
 }
 
 QString makeFile(const QTemporaryDir& dir, const QString& name, QFile::Permissions perms = {})

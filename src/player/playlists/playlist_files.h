@@ -13,7 +13,8 @@ enum class PlaylistKind { Unknown, M3U, PLS };
 // By the extension, without regard to case: ".m3u" and ".m3u8" are M3U, ".pls" is PLS.
 PlaylistKind PlaylistKindOf(const QString& fileName);
 
-struct PlaylistStatus {
+struct PlaylistStatus
+{
     bool ok = true;
     QString error; // the text for the user when !ok
 };

@@ -16,7 +16,9 @@ QStringList folderParts(const QString& folder)
 
 bool deviceOf(const QString& path, dev_t& device)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     device = st.st_dev;
