@@ -1,4 +1,5 @@
 #include "bench_util.h"
+#include "corpus.h"
 
 #include <cstring>
 #include <filesystem>
@@ -43,7 +44,8 @@ int main(int argc, char** argv)
         "  memory  [--mb N]                     peak memory while reading one large file\n"
         "  save                                 bytes written by a save that fits in place\n"
         "  scan    [--files N]                  catalogue scan against reading alone\n"
-        "  records [--count N]                  catalogue statements at N records\n";
+        "  records [--count N]                  catalogue statements at N records\n"
+        "  corpus  FOLDER [--files N]           write the synthetic corpus and keep it\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
@@ -57,6 +59,14 @@ int main(int argc, char** argv)
         return runSaveBench(argc - 1, argv + 1);
     if (which == "scan")
         return runScanBench(argc - 1, argv + 1);
+    if (which == "corpus" && argc >= 3) {
+        CorpusOptions options;
+        for (int i = 3; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "--files") == 0)
+                options.files = std::stoul(argv[i + 1]);
+        std::printf("%zu files written\n", makeCorpus(argv[2], options).size());
+        return 0;
+    }
     if (which == "records")
         return runRecordsBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);

@@ -46,21 +46,26 @@ int runScanBench(int argc, char** argv)
     warmCache(files);
     CatalogueRecordReader reader = makeFileRecordReader();
 
-    double readOnly = bench::bestSeconds(3, [&] {
-        for (const auto& f : files) {
-            CatalogueRecord r;
-            QString error;
-            reader(QString::fromStdString(f), r, error);
-        }
-    });
-    int run = 0;
-    double scan = bench::bestSeconds(3, [&] {
+    // Alternate the two so that both see the same machine; keep the best of each.
+    double readOnly = 1e100;
+    double scan = 1e100;
+    for (int run = 0; run < 5; ++run) {
+        readOnly = std::min(readOnly, bench::bestSeconds(1, [&] {
+            for (const auto& f : files) {
+                CatalogueRecord r;
+                QString error;
+                reader(QString::fromStdString(f), r, error);
+            }
+        }));
+        // A new catalogue with its collection, made outside the timing: the scan is timed.
         TdmOrvane dm;
-        dm.OpenFile(QString::fromStdString(dir + "/catalogue" + std::to_string(run++) + ".sqlite"));
+        dm.OpenFile(QString::fromStdString(dir + "/catalogue" + std::to_string(run) + ".sqlite"));
         CatalogueScan s(dm, reader);
         s.AddCollection("Bench");
-        s.AddAlias(1, "Bench", QString::fromStdString(dir + "/music/"), "All", 1);
-    });
+        scan = std::min(scan, bench::bestSeconds(1, [&] {
+            s.AddAlias(1, "Bench", QString::fromStdString(dir + "/music/"), "All", 1);
+        }));
+    }
     std::printf("scan: %zu files in %zu folders\n", files.size(),
                 (files.size() + options.filesPerFolder - 1) / options.filesPerFolder);
     std::printf("  reading the records alone: %.2f s (%.0f files/s)\n", readOnly,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +126,8 @@ std::vector<std::string> makeCorpus(const std::string& root, const CorpusOptions
         std::fclose(f);
         files.push_back(path);
     }
+    // Write-back of the new files must not run during the timed reads.
+    ::sync();
     return files;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/program_folder.h"
 #include "catalogue/dm_orvane.h"
+#include "catalogue/record_prefetch.h"
 #include "catalogue/scoped_transaction.h"
 #include "catalogue/stored_text.h"
 
@@ -141,11 +142,23 @@ SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString&
         return SqlStatus::fromQuery(q);
     const int aid = q.lastInsertId().toInt();
 
+    // Every folder with files, in the order they are stored: the root first, then pre-order.
+    std::vector<RecordPrefetch::Folder> work;
     if (tree.rootHasFiles)
-        if (auto s = StoreRootFiles(aid, mappedFolder); !s)
+        work.push_back({mappedFolder, folderscan::ListAudioFiles(mappedFolder)});
+    for (const auto& node : tree.nodes)
+        if (node.hasFiles) {
+            QString path = mappedFolder + node.relativePath;
+            work.push_back({path, folderscan::ListAudioFiles(path)});
+        }
+    RecordPrefetch prefetch(m_reader, std::move(work));
+    std::size_t next = 0;
+
+    if (tree.rootHasFiles)
+        if (auto s = StoreRootFiles(aid, prefetch, next); !s)
             return s;
     if (!tree.nodes.empty())
-        if (auto s = StoreFolderTree(aid, mappedFolder, tree); !s)
+        if (auto s = StoreFolderTree(aid, mappedFolder, tree, prefetch, next); !s)
             return s;
     m_lastAliasId = aid;
     return {};
@@ -168,18 +181,19 @@ SqlStatus CatalogueScan::insertFolder(int aid, int parentId, const QString& name
     return {};
 }
 
-SqlStatus CatalogueScan::StoreRootFiles(int aid, const QString& mappedFolder)
+SqlStatus CatalogueScan::StoreRootFiles(int aid, RecordPrefetch& prefetch, std::size_t& next)
 {
     int id = -1;
     if (auto s = insertFolder(aid, kRootParent, "<root>", true, id); !s)
         return s;
-    StoreFolderFiles(mappedFolder, folderscan::ListAudioFiles(mappedFolder), id);
+    StoreFolderFiles(prefetch, next++, id);
     m_progress.step();
     return {};
 }
 
 SqlStatus CatalogueScan::StoreFolderTree(int aid, const QString& mappedFolder,
-                                         const folderscan::FolderTree& tree)
+                                         const folderscan::FolderTree& tree,
+                                         RecordPrefetch& prefetch, std::size_t& next)
 {
     // Ids by pre-order position, so each node finds its parent's id.
     std::vector<int> ids(tree.nodes.size(), -1);
@@ -191,27 +205,30 @@ SqlStatus CatalogueScan::StoreFolderTree(int aid, const QString& mappedFolder,
         if (node.hasFiles) {
             QString path = mappedFolder + node.relativePath;
             m_progress.setCommand("Processing: " + path);
-            StoreFolderFiles(path, folderscan::ListAudioFiles(path), ids[i]);
+            StoreFolderFiles(prefetch, next++, ids[i]);
         }
         m_progress.step();
     }
     return {};
 }
 
-void CatalogueScan::StoreFolderFiles(const QString& folder, const QStringList& names,
-                                     int folderId)
+void CatalogueScan::StoreFolderFiles(RecordPrefetch& prefetch, std::size_t item, int folderId)
 {
+    const std::vector<RecordPrefetch::Result>& results = prefetch.WaitFor(item);
+    const QString& folder = prefetch.FolderAt(item).path;
+    const QStringList& names = prefetch.FolderAt(item).names;
     QSqlQuery q(m_dm.database());
     q.prepare("INSERT INTO tblDetail ( pid, filename, artist, title, subtitle, album, remix, "
               "year, songlength, size, bpm, genre, tags, track, cd, vbr_cbr, bitrate, frequency, "
               "tempo, mood, rating, featured_artist, artistsortorder, titlesortorder, "
               "albumsortorder ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
               "?, ?, ?, ?, ?, ? )");
-    for (const QString& name : names) {
-        CatalogueRecord r;
-        QString error;
-        if (!m_reader(folder + name, r, error)) {
-            m_reports.append(QString("Couldn't read the file %1\r%2").arg(folder + name, error));
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QString& name = names[n];
+        const CatalogueRecord& r = results[static_cast<std::size_t>(n)].record;
+        if (!results[static_cast<std::size_t>(n)].ok) {
+            m_reports.append(QString("Couldn't read the file %1\r%2")
+                                 .arg(folder + name, results[static_cast<std::size_t>(n)].error));
             continue;
         }
         q.addBindValue(folderId);

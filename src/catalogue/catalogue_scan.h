@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class RecordPrefetch;
 class TdmOrvane;
 
 // Progress of a scan: command texts ("Building tree...", "Processing: <folder>") and one step
@@ -41,10 +42,12 @@ public:
 private:
     SqlStatus storeAlias(int cid, const QString& name, const QString& mappedFolder, int iconIndex,
                          const QString& created, const QString& createdTime);
-    SqlStatus StoreRootFiles(int aid, const QString& mappedFolder);
+    SqlStatus StoreRootFiles(int aid, RecordPrefetch& prefetch, std::size_t& next);
     SqlStatus StoreFolderTree(int aid, const QString& mappedFolder,
-                              const folderscan::FolderTree& tree);
-    void StoreFolderFiles(const QString& folder, const QStringList& names, int folderId);
+                              const folderscan::FolderTree& tree, RecordPrefetch& prefetch,
+                              std::size_t& next);
+    // Stores the records of one prefetched folder under its folder id.
+    void StoreFolderFiles(RecordPrefetch& prefetch, std::size_t item, int folderId);
     SqlStatus insertFolder(int aid, int parentId, const QString& name, bool hasFiles,
                            int& newId);
 

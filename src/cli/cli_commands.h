@@ -17,5 +17,6 @@ int runSet(QStringList args);
 
 // Files named by paths; folders are walked for "*.mp3" when recursive, else reported in errors.
 QStringList expandPaths(const QStringList& paths, bool recursive, QStringList& errors);
+int runPlaylist(QStringList args);
 
 } // namespace cli

@@ -14,6 +14,9 @@ const std::array kCommands = {
                  cli::runInfo},
     cli::Command{"set", "set [options] FILE...                   change tags (set --help)",
                  cli::runSet},
+    cli::Command{"playlist",
+                 "playlist make|list ...                 M3U and PLS playlists (playlist --help)",
+                 cli::runPlaylist},
 };
 
 void printUsage()

@@ -2,31 +2,67 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-FileReader::FileReader(const std::string& path) : m_file(std::fopen(path.c_str(), "rb"))
+FileReader::FileReader(const std::string& path)
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
 {
-    if (!m_file) {
+    if (m_fd < 0) {
         m_error = systemErrorText();
         return;
     }
     struct stat st {};
-    if (fstat(fileno(m_file.get()), &st) == 0)
+    if (fstat(m_fd, &st) == 0) {
         m_size = st.st_size;
+        m_mode = st.st_mode & 07777;
+    }
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::size_t FileReader::readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count)
+{
+    if (m_fd < 0 || m_size < 0 || offset >= static_cast<std::uint64_t>(m_size) || count == 0)
+        return 0;
+    count = static_cast<std::size_t>(
+        std::min<std::uint64_t>(count, static_cast<std::uint64_t>(m_size) - offset));
+    if (!m_headLoaded && offset < kHeadSize) {
+        m_headLoaded = true;
+        m_head.resize(static_cast<std::size_t>(std::min<std::int64_t>(m_size, kHeadSize)));
+        ssize_t n = ::pread(m_fd, m_head.data(), m_head.size(), 0);
+        m_head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    if (offset + count <= m_head.size()) {
+        std::memcpy(out, m_head.data() + offset, count);
+        return count;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(m_fd, out + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
 
 ByteVector FileReader::read(std::int64_t offset, std::size_t length)
 {
     ByteVector out;
-    if (!m_file || offset < 0 || offset >= m_size)
+    if (m_fd < 0 || offset < 0 || offset >= m_size)
         return out;
-    auto available = static_cast<std::uint64_t>(m_size - offset);
-    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
-    if (fseeko(m_file.get(), offset, SEEK_SET) != 0) {
-        out.clear();
-        return out;
-    }
-    out.resize(std::fread(out.data(), 1, out.size(), m_file.get()));
+    out.resize(static_cast<std::size_t>(
+        std::min<std::uint64_t>(length, static_cast<std::uint64_t>(m_size - offset))));
+    out.resize(readAt(static_cast<std::uint64_t>(offset), out.data(), out.size()));
     return out;
 }
 

@@ -1,32 +1,42 @@
 #pragma once
 
+#include "tags/toolkit/byte_source.h"
 #include "tags/toolkit/bytes.h"
 #include "tags/toolkit/status.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 
-// Small RAII wrapper over a read-only stdio file with bounds-aware positional reads.
-class FileReader
+// A read-only file with positional reads (no stdio buffering, one system call a read). The first
+// block of the file is kept after the first read at offset 0, since tag and stream parsers all
+// start there.
+class FileReader : public ByteSource
 {
 public:
     explicit FileReader(const std::string& path);
-    bool isOpen() const { return m_file != nullptr; }
+    ~FileReader() override;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
     const std::string& error() const { return m_error; }
     std::int64_t size() const { return m_size; }
+    // The permission bits at opening.
+    unsigned mode() const { return m_mode; }
     // Up to length bytes from offset; fewer at the end of the file, none past it.
     ByteVector read(std::int64_t offset, std::size_t length);
-    std::FILE* handle() const { return m_file.get(); }
+
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) override;
+    std::uint64_t size() override { return m_size < 0 ? 0 : static_cast<std::uint64_t>(m_size); }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> m_file;
+    static constexpr std::size_t kHeadSize = 8 * 1024;
+    int m_fd = -1;
     std::int64_t m_size = -1;
+    unsigned m_mode = 0;
     std::string m_error;
+    ByteVector m_head;
+    bool m_headLoaded = false;
 };
 
 bool fileExists(const std::string& path);

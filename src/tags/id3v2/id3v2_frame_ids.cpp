@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace id3v2ids {
@@ -51,6 +52,30 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 76> kVersion
     {"TKW", "TKWD"},
 }};
 
+// Four-character ids as one number, so lookups compare integers (0 for other lengths).
+std::uint32_t keyOf(std::string_view id)
+{
+    if (id.size() != 4)
+        return 0;
+    return std::uint32_t(std::uint8_t(id[0])) << 24 | std::uint32_t(std::uint8_t(id[1])) << 16 |
+           std::uint32_t(std::uint8_t(id[2])) << 8 | std::uint8_t(id[3]);
+}
+
+template <class List> std::vector<std::uint32_t> sortedKeys(const List& ids)
+{
+    std::vector<std::uint32_t> keys;
+    for (const auto& id : ids)
+        keys.push_back(keyOf(id));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool contains(const std::vector<std::uint32_t>& keys, std::string_view id)
+{
+    std::uint32_t key = keyOf(id);
+    return key != 0 && std::binary_search(keys.begin(), keys.end(), key);
+}
+
 } // namespace
 
 const std::vector<std::string>& KnownIDs()
@@ -60,12 +85,14 @@ const std::vector<std::string>& KnownIDs()
 
 bool IsKnownID(std::string_view id)
 {
-    return std::find(kKnownIDs.begin(), kKnownIDs.end(), id) != kKnownIDs.end();
+    static const std::vector<std::uint32_t> keys = sortedKeys(kKnownIDs);
+    return contains(keys, id);
 }
 
 bool IsListKind(std::string_view id)
 {
-    return std::find(kListKinds.begin(), kListKinds.end(), id) != kListKinds.end();
+    static const std::vector<std::uint32_t> keys = sortedKeys(kListKinds);
+    return contains(keys, id);
 }
 
 int WriteOrderOf(std::string_view id)

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::size_t kID3v2HeaderSize = 10;
 constexpr std::int64_t kID3v1Size = 128;
+constexpr std::size_t kKeptBufferSize = 1024 * 1024;
 
 } // namespace
 
@@ -55,12 +56,10 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     Reset();
     m_fileName = fileName;
     m_audioLoaded = false;
-    struct stat st {};
-    m_attributes = (stat(fileName.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) ? "R" : "";
-
     FileReader file(fileName);
     if (!file.isOpen())
         return Status::failure("Cannot open file " + fileName + ": " + file.error());
+    m_attributes = (file.mode() & S_IWUSR) == 0 ? "R" : "";
     m_fileSize = file.size();
     m_audioStart = 0;
     m_audioEnd = m_fileSize;
@@ -70,8 +69,13 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     if (TID32Object::Detect(head)) {
         std::int64_t tagSize = std::min(TID32Object::SizeOnDisk(ByteView(head)), m_fileSize);
         if (id3v2 == Part::Read) {
-            ByteVector tag = file.read(0, static_cast<std::size_t>(tagSize));
-            m_id3v2->Read(tag, fileName);
+            // One buffer per thread serves every load: lists read thousands of tags in a row.
+            static thread_local ByteVector buffer;
+            buffer.resize(static_cast<std::size_t>(tagSize));
+            buffer.resize(file.readAt(0, buffer.data(), buffer.size()));
+            m_id3v2->Read(buffer, fileName);
+            if (buffer.capacity() > kKeptBufferSize)
+                ByteVector().swap(buffer);
         } else {
             m_id3v2->ReadHeaderOnly(head);
         }
@@ -107,7 +111,7 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
 
     m_audioSize = m_audioEnd - m_audioStart;
     if (analyse)
-        m_mpeg.Analyse(file.handle(), m_audioStart, m_audioSize);
+        m_mpeg.Analyse(file, m_audioStart, m_audioSize);
     if (loadAudio) {
         if (m_audioSize <= 0)
             return Status::failure("Couldnt read the file. 0 bytes read.");

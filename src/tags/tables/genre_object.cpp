@@ -40,7 +40,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-TGenreObject::TGenreObject() : m_names(kGenreNames.begin(), kGenreNames.end()) {}
+const std::vector<std::string>& TGenreObject::table()
+{
+    static const std::vector<std::string> names(kGenreNames.begin(), kGenreNames.end());
+    return names;
+}
+
+TGenreObject::TGenreObject() : m_names(table()) {}
 
 std::string TGenreObject::NameOf(int index) const
 {

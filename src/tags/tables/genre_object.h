@@ -20,5 +20,7 @@ public:
     const std::vector<std::string>& Names() const { return m_names; }
 
 private:
-    std::vector<std::string> m_names;
+    // The same, unchanging table for every instance, built once.
+    static const std::vector<std::string>& table();
+    const std::vector<std::string>& m_names;
 };

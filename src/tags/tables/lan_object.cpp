@@ -486,33 +486,40 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-TLANObject::TLANObject()
+const TLANObject::Table& TLANObject::table()
 {
-    m_codes.reserve(std::size(kLanguages));
-    m_languageNames.reserve(std::size(kLanguages));
-    for (const auto& pair : kLanguages) {
-        m_codes.emplace_back(pair.code);
-        m_languageNames.emplace_back(pair.name);
-    }
+    static const Table built = [] {
+        Table t;
+        t.codes.reserve(std::size(kLanguages));
+        t.names.reserve(std::size(kLanguages));
+        for (const auto& pair : kLanguages) {
+            t.codes.emplace_back(pair.code);
+            t.names.emplace_back(pair.name);
+        }
+        return t;
+    }();
+    return built;
 }
+
+TLANObject::TLANObject() : m_table(table()) {}
 
 std::string TLANObject::NameOfCode(std::string_view code) const
 {
-    for (std::size_t i = 0; i < m_codes.size(); ++i)
-        if (equalsIgnoringCase(m_codes[i], code))
-            return m_languageNames[i];
+    for (std::size_t i = 0; i < m_table.codes.size(); ++i)
+        if (equalsIgnoringCase(m_table.codes[i], code))
+            return m_table.names[i];
     return {};
 }
 
 std::string TLANObject::CodeOfName(std::string_view name) const
 {
-    for (std::size_t i = 0; i < m_languageNames.size(); ++i)
-        if (equalsIgnoringCase(m_languageNames[i], name))
-            return m_codes[i];
+    for (std::size_t i = 0; i < m_table.names.size(); ++i)
+        if (equalsIgnoringCase(m_table.names[i], name))
+            return m_table.codes[i];
     return {};
 }
 
 void TLANObject::CopyNamesTo(std::vector<std::string>& names) const
 {
-    names = m_languageNames;
+    names = m_table.names;
 }

@@ -20,10 +20,15 @@ public:
     // Replaces the contents of names with every name in table order, duplicates included.
     void CopyNamesTo(std::vector<std::string>& names) const;
 
-    const std::vector<std::string>& Codes() const { return m_codes; }
-    const std::vector<std::string>& LanguageNames() const { return m_languageNames; }
+    const std::vector<std::string>& Codes() const { return m_table.codes; }
+    const std::vector<std::string>& LanguageNames() const { return m_table.names; }
 
 private:
-    std::vector<std::string> m_codes;
-    std::vector<std::string> m_languageNames;
+    // The table is the same for every instance and never changes: it is built once.
+    struct Table {
+        std::vector<std::string> codes;
+        std::vector<std::string> names;
+    };
+    static const Table& table();
+    const Table& m_table;
 };
