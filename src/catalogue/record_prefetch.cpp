@@ -1,20 +1,27 @@
 #include "catalogue/record_prefetch.h"
 
+#include <algorithm>
+
 RecordPrefetch::RecordPrefetch(CatalogueRecordReader reader, std::vector<Folder> folders)
     : m_reader(std::move(reader)), m_folders(std::move(folders)), m_results(m_folders.size()),
-      m_thread([this] { run(); })
+      m_ready(m_folders.size(), 0)
 {
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    for (std::size_t i = 0; i < std::min(workers, m_folders.size()); ++i)
+        m_threads.emplace_back([this] { run(); });
 }
 
 RecordPrefetch::~RecordPrefetch()
 {
     m_stop = true;
-    m_thread.join();
+    for (auto& t : m_threads)
+        t.join();
 }
 
 void RecordPrefetch::run()
 {
-    for (std::size_t i = 0; i < m_folders.size() && !m_stop; ++i) {
+    for (std::size_t i = m_nextFolder++; i < m_folders.size() && !m_stop; i = m_nextFolder++) {
         std::vector<Result> results;
         results.reserve(static_cast<std::size_t>(m_folders[i].names.size()));
         for (const QString& name : m_folders[i].names) {
@@ -24,7 +31,7 @@ void RecordPrefetch::run()
         }
         std::lock_guard lock(m_mutex);
         m_results[i] = std::move(results);
-        m_ready = i + 1;
+        m_ready[i] = 1;
         m_readyChanged.notify_all();
     }
 }
@@ -32,6 +39,6 @@ void RecordPrefetch::run()
 const std::vector<RecordPrefetch::Result>& RecordPrefetch::WaitFor(std::size_t i)
 {
     std::unique_lock lock(m_mutex);
-    m_readyChanged.wait(lock, [&] { return m_ready > i; });
+    m_readyChanged.wait(lock, [&] { return m_ready[i] != 0; });
     return m_results[i];
 }

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-// Reads the records of a scan's folders on a worker thread, in order, while the caller stores
-// the folders already read: reading files and writing the catalogue overlap. The caller gets
-// each folder's records in file order, exactly as reading them itself would give them.
+// Reads the records of a scan's folders on worker threads while the caller stores the folders
+// already read: reading files and writing the catalogue overlap. Workers take folders in order;
+// the caller gets each folder's records in file order, exactly as reading them itself would.
 class RecordPrefetch
 {
 public:
@@ -40,9 +40,10 @@ private:
     CatalogueRecordReader m_reader;
     std::vector<Folder> m_folders;
     std::vector<std::vector<Result>> m_results;
-    std::size_t m_ready = 0;
+    std::vector<char> m_ready;
+    std::atomic<std::size_t> m_nextFolder{0};
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::condition_variable m_readyChanged;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
