@@ -16,8 +16,9 @@ case "$mode" in
         exec "$build/orvane" "${@:2}"
         ;;
     test)
-        cd "$build"
-        ctest --output-on-failure -j2 --timeout 600
+        (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
+        # A short fuzz run of the tag parsers under the sanitizers (clang, separate build).
+        ORVANE_FUZZ_BUILD="$build-fuzz" bash "$root/fuzz/run.sh" "${ORVANE_FUZZ_SECONDS:-15}"
         ;;
     *)
         echo "usage: scripts/setup.sh run|test" >&2
