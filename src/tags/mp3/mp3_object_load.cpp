@@ -112,11 +112,9 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     m_audioSize = m_audioEnd - m_audioStart;
     if (analyse)
         m_mpeg.Analyse(file, m_audioStart, m_audioSize);
-    if (loadAudio) {
-        if (m_audioSize <= 0)
-            return Status::failure("Couldnt read the file. 0 bytes read.");
-        m_audioLoaded = true;
-    }
+    // The audio stays on disk: saving streams it from this file. A file without audio bytes
+    // has nothing to keep, which is no error.
+    m_audioLoaded = loadAudio;
     return {};
 }
 

@@ -29,6 +29,11 @@ Status saveError(const char* prefix, const std::string& error, const std::string
 Status TMP3Object::SaveFile(const std::string& fileName, bool writeID3v2, bool writeID3v1,
                             bool writeLyrics3)
 {
+    // Without the audio of a load the file would lose its audio: refuse rather than destroy it.
+    if (!m_audioLoaded)
+        return saveError("MP3Object: SaveFile Error: \r",
+                         "The audio of the file was not loaded, so the file cannot be rewritten.",
+                         fileName);
     unsigned previousMode = 0;
     bool clearedReadOnly = false;
     if (isReadOnly(fileName)) {

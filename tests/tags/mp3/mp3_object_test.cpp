@@ -235,6 +235,27 @@ TEST_F(Mp3ObjectTest, FileChangedSinceLoadIsNotOverwritten)
     EXPECT_EQ(readAll(p), shorter);
 }
 
+TEST_F(Mp3ObjectTest, SaveFileNeedsTheAudioAndAcceptsAFileWithoutAudio)
+{
+    auto p = write("noaudio.mp3", concat({audio}));
+    TMP3Object tagsOnly;
+    ASSERT_TRUE(tagsOnly.LoadFromFile(p, false).ok());
+    tagsOnly.SetFrameText("TIT2", "x");
+    EXPECT_FALSE(tagsOnly.SaveFile(p, true, false, false).ok());
+    EXPECT_EQ(readAll(p), audio);
+
+    auto empty = write("tagonly.mp3", makeTag(3, 300, "only a tag"));
+    TMP3Object mp3;
+    ASSERT_TRUE(mp3.LoadFromFile(empty, true).ok());
+    EXPECT_EQ(mp3.AudioSize(), 0);
+    EXPECT_EQ(mp3.GetTitle(), "only a tag");
+    mp3.SetFrameText("TIT2", "still no audio");
+    ASSERT_TRUE(mp3.SaveFile(empty, true, false, false).ok());
+    TMP3Object check;
+    ASSERT_TRUE(check.LoadFromFile(empty, false).ok());
+    EXPECT_EQ(check.GetTitle(), "still no audio");
+}
+
 TEST_F(Mp3ObjectTest, CachedTagsAreWrittenThroughTheCacheFiles)
 {
     auto p = write("c.mp3", concat({makeTag(3, 1000, "old"), audio}));
