@@ -277,19 +277,36 @@ QImage canvas(int width, int height, QRgb fill = kFuchsia)
     return image;
 }
 
-// count glyphs of w x h side by side in three row bands, in the given look order.
+// Glyphs drawn on a transparent layer, then put on the fuchsia key colour with hard edges, so
+// the key never bleeds into anti-aliased outlines.
+QImage keyedOnFuchsia(const QImage& layer)
+{
+    QImage image = canvas(layer.width(), layer.height());
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) {
+            const QRgb pixel = layer.pixel(x, y);
+            if (qAlpha(pixel) >= 96)
+                image.setPixel(x, y, qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)));
+        }
+    return image;
+}
+
+// Glyphs of w x h side by side, one row band per look.
 QImage glyphStrip(const QList<std::pair<Symbol, QColor>>& glyphs, int w, int h,
                   const QList<Look>& bands, int margin)
 {
-    QImage image = canvas(w * int(glyphs.size()), h * int(bands.size()));
-    QPainter p(&image);
-    for (int band = 0; band < bands.size(); ++band)
-        for (int i = 0; i < glyphs.size(); ++i) {
-            const int side = std::min(w, h) - 2 * margin;
-            const QRectF r(i * w + (w - side) / 2.0, band * h + (h - side) / 2.0, side, side);
-            paintSymbol(p, r, glyphs[i].first, tinted(glyphs[i].second, bands[band]));
-        }
-    return image;
+    QImage layer(w * int(glyphs.size()), h * int(bands.size()), QImage::Format_ARGB32);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        for (int band = 0; band < bands.size(); ++band)
+            for (int i = 0; i < glyphs.size(); ++i) {
+                const int side = std::min(w, h) - 2 * margin;
+                const QRectF r(i * w + (w - side) / 2.0, band * h + (h - side) / 2.0, side, side);
+                paintSymbol(p, r, glyphs[i].first, tinted(glyphs[i].second, bands[band]));
+            }
+    }
+    return keyedOnFuchsia(layer.convertToFormat(QImage::Format_ARGB32));
 }
 
 QImage iconStrip(const QList<std::pair<Symbol, QColor>>& icons, int size, int margin)

@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPalette>
+#include <QPainter>
 #include <QToolButton>
 
 MainToolbar::MainToolbar(const MainActions& a, QWidget* parent)
@@ -59,14 +59,8 @@ void MainToolbar::ApplySkin(const TSkinObject& skin)
     m_handleNormal = skin.ToolbarHandle();
     m_handleCollapsed = skin.ToolbarHandleCollapsed();
     m_handle->setPixmap(QPixmap::fromImage(m_collapsed ? m_handleCollapsed : m_handleNormal));
-    const QImage background = skin.ToolbarBackground();
-    if (!background.isNull()) {
-        QPalette palette = this->palette();
-        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(
-                                               background.scaled(9, 56, Qt::IgnoreAspectRatio))));
-        setPalette(palette);
-        setAutoFillBackground(true);
-    }
+    m_background = QPixmap::fromImage(skin.ToolbarBackground());
+    update();
     m_playerBar->SetPictures(skin.PlayerBar(), skin.Knob());
 }
 
@@ -75,6 +69,17 @@ void MainToolbar::SetCollapsed(bool collapsed)
     m_collapsed = collapsed;
     m_box->setVisible(!collapsed);
     m_handle->setPixmap(QPixmap::fromImage(collapsed ? m_handleCollapsed : m_handleNormal));
+}
+
+void MainToolbar::paintEvent(QPaintEvent* event)
+{
+    if (m_background.isNull()) {
+        QToolBar::paintEvent(event);
+        return;
+    }
+    // The 9-pixel strip repeats across; its rows stretch to the bar's height.
+    QPainter painter(this);
+    painter.drawTiledPixmap(rect(), m_background.scaled(m_background.width(), height()));
 }
 
 bool MainToolbar::eventFilter(QObject* watched, QEvent* event)

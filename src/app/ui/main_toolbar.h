@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QToolBar>
 
 class PlayerBar;
@@ -21,6 +22,7 @@ public:
     void SetCollapsed(bool collapsed);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -30,5 +32,6 @@ private:
     QAction* m_box;
     QImage m_handleNormal;
     QImage m_handleCollapsed;
+    QPixmap m_background;
     bool m_collapsed = false;
 };
