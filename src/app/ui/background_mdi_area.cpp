@@ -55,6 +55,6 @@ void BackgroundMdiArea::paintEvent(QPaintEvent* event)
 void BackgroundMdiArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        emit clientDoubleClicked();
+        emit clientDoubleClicked(event->modifiers().testFlag(Qt::ShiftModifier));
     QMdiArea::mouseDoubleClickEvent(event);
 }

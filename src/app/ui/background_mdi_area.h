@@ -24,7 +24,8 @@ public:
     BackgroundMode Mode() const { return m_mode; }
 
 signals:
-    void clientDoubleClicked();
+    // shiftHeld: the Shift key was down during the double-click.
+    void clientDoubleClicked(bool shiftHeld);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

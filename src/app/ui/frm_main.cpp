@@ -53,7 +53,8 @@ TfrmMain::TfrmMain(TRegObject& settings, const AppLog& log, std::unique_ptr<Play
       skin(std::make_unique<TSkinObject>()), m_actions(CreateMainActions(this)),
       m_mdiArea(new BackgroundMdiArea(this)), m_toolbar(nullptr),
       m_statusBar(new MainStatusBar(this)), m_progress(this, *skin),
-      m_shellWatcher(new ShellWatcher(this)), m_writable(&IsWritable)
+      m_shellWatcher(new ShellWatcher(this)), m_writable(&IsWritable),
+      m_terminate(&QCoreApplication::exit)
 {
     setObjectName("frmMain");
     logLine(log_lines::kSourceCreate, log_lines::kMainformInit);
@@ -124,6 +125,12 @@ void TfrmMain::SetSplash(TfrmSplash* splash)
     m_splash = splash;
     if (m_splash)
         m_splash->SetStopHandler([this] { m_restoreCancelled = true; });
+}
+
+void TfrmMain::SetTerminateHandler(std::function<void(int)> terminate)
+{
+    m_terminate =
+        terminate ? std::move(terminate) : std::function<void(int)>(&QCoreApplication::exit);
 }
 
 void TfrmMain::logLine(const char* source, const char* message) const
@@ -235,7 +242,7 @@ bool TfrmMain::loadSkinAtStart()
         if (m_splash)
             m_splash->hide();
         showMessage(QMessageBox::Critical, error);
-        QCoreApplication::exit(1);
+        m_terminate(1);
         return false;
     }
     m_toolbar->ApplySkin(*skin);
@@ -342,21 +349,23 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // The Shift state at the most recent key release anywhere in the frame decides what a
-    // double-click on the client area opens.
+    // The Shift state at the most recent key release anywhere in the frame (the release of a
+    // modifier key itself does not count) decides what a double-click on the client area opens.
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         QWidget* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget)) && !key->isAutoRepeat())
-            m_shiftAtLastKeyRelease =
-                key->modifiers().testFlag(Qt::ShiftModifier) && key->key() != Qt::Key_Shift;
+        const bool modifierKey = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control ||
+                                 key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta;
+        if (widget && (widget == this || isAncestorOf(widget)) && !key->isAutoRepeat() &&
+            !modifierKey)
+            m_shiftAtLastKeyRelease = key->modifiers().testFlag(Qt::ShiftModifier);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfrmMain::clientDoubleClicked()
+void TfrmMain::clientDoubleClicked(bool shiftHeld)
 {
-    if (m_shiftAtLastKeyRelease)
+    if (m_shiftAtLastKeyRelease || shiftHeld)
         actNewDBEExecute();
     else
         actNewMP3EExecute();

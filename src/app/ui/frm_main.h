@@ -106,6 +106,9 @@ public:
     void ApplyShellChanges(const QList<ShellChange>& changes);
     // Watches the folders of the rows of the open file lists again.
     void UpdateWatchedFolders() override;
+    // What ends the program when the start cannot go on (QCoreApplication::exit unless
+    // replaced).
+    void SetTerminateHandler(std::function<void(int exitCode)> terminate);
     // How WaitUntilWritable tells whether a file can be written (IsWritable unless replaced).
     void SetWritabilityProbe(std::function<bool(const QString&)> probe);
 
@@ -131,7 +134,7 @@ private:
     bool loadSkinAtStart();
     void saveAboutPicture();
     void showTipOfTheDay();
-    void clientDoubleClicked();
+    void clientDoubleClicked(bool shiftHeld);
     void moveRows(bool up);
     void play();
     void loadBackgroundPicture();
@@ -175,4 +178,5 @@ private:
     QPointer<TfrmHelpViewer> m_help;
     TdmOrvane* m_dataModule = nullptr;
     std::function<bool(const QString&)> m_writable;
+    std::function<void(int)> m_terminate;
 };

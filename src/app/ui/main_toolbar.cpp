@@ -37,6 +37,7 @@ MainToolbar::MainToolbar(const MainActions& a, QWidget* parent)
         auto* button = new QToolButton(box);
         button->setDefaultAction(action);
         button->setIconSize(QSize(40, 40));
+        button->setFixedSize(44, 46);
         button->setAutoRaise(true);
         button->setObjectName("btn" + action->objectName().mid(3));
         layout->addWidget(button);

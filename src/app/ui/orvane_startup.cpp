@@ -39,14 +39,12 @@ std::unique_ptr<QDialog> createLongLivedDialog(QWidget* owner, const char* name,
 
 } // namespace
 
-int RunOrvane(int argc, char* argv[])
+int RunOrvane(const DatabaseEngineDetection& detection)
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
 
     const AppLog log;
-    const DatabaseTestResult databaseTest =
-        StartLogAndTestDatabase(log, SystemDatabaseEngineDetection());
+    const DatabaseTestResult databaseTest = StartLogAndTestDatabase(log, detection);
     if (!databaseTest.passed) {
         QMessageBox box(QMessageBox::NoIcon, kDatabaseTestCaption,
                         displayText(databaseTest.failureText), QMessageBox::Ok);
@@ -101,7 +99,7 @@ int RunOrvane(int argc, char* argv[])
     frmMain.SetDataModule(dmOrvane.get());
     frmMain.SetSplash(splash);
     frmMain.show();
-    const int result = app.exec();
+    const int result = QApplication::exec();
     delete splash.data(); // still there when the loop ended before the first activation
     return result;
 }

@@ -7,16 +7,17 @@ using player_bar::Slider;
 TEST(PlayerBarRules, RowsOfTheTwoSliders)
 {
     const std::pair<int, Slider> cases[] = {
-        {5, Slider::None},      {6, Slider::Volume},    {21, Slider::Volume},
-        {22, Slider::None},     {23, Slider::None},     {24, Slider::Position},
-        {39, Slider::Position}, {40, Slider::None},     {-3, Slider::None}};
+        {5, Slider::None},      {6, Slider::Volume}, {21, Slider::Volume},
+        {22, Slider::None},     {23, Slider::None},  {24, Slider::Position},
+        {39, Slider::Position}, {40, Slider::None},  {-3, Slider::None}};
     for (auto [y, slider] : cases)
         EXPECT_EQ(player_bar::SliderAt(y), slider) << y;
 }
 
 TEST(PlayerBarRules, JumpTargetRoundsHalvesToEvenAndStaysWithinTheTrack)
 {
-    struct Case {
+    struct Case
+    {
         int length, x, milliseconds;
     };
     const Case cases[] = {

@@ -58,7 +58,8 @@ TEST(SkinFile, ZeroRunsBetweenPicturesAreSkippedAndTheHeaderBytesIgnored)
 TEST(SkinFile, DamagedFilesGiveAClearErrorInsteadOfACrash)
 {
     const QByteArray whole = shippedBytes();
-    struct Case {
+    struct Case
+    {
         QByteArray bytes;
         const char* expected;
     };

@@ -32,8 +32,7 @@ TEST(DroppedPaths, FoldersCountTheirMatchingFilesEverythingElseCountsOne)
     EXPECT_EQ(CountDroppedFiles({base + "album"}, "*.mp?"), 4);
     EXPECT_EQ(CountDroppedFiles({base + "empty"}, "*.mp3"), 0);
     EXPECT_EQ(CountDroppedFiles({base + "notes.txt"}, "*.mp3"), 1);
-    EXPECT_EQ(CountDroppedFiles({base + "empty", base + "notes.txt", base + "album"}, "*.mp3"),
-              4);
+    EXPECT_EQ(CountDroppedFiles({base + "empty", base + "notes.txt", base + "album"}, "*.mp3"), 4);
 }
 
 TEST(DroppedPaths, ClassifiedByFolderAndExtensionWhateverTheCase)

@@ -4,7 +4,8 @@
 
 TEST(MoveRows, RunsTradePlacesWithTheirNeighbourAndKeepTheirSelection)
 {
-    struct Case {
+    struct Case
+    {
         int rows;
         QList<int> selected;
         MoveDirection direction;

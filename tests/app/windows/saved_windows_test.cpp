@@ -42,18 +42,19 @@ TEST(SavedWindows, FormatAndParseRoundTripWithIndexGaps)
 
 TEST(SavedWindows, MalformedTextIsSkippedNeverACrash)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int entries;
     };
     const Case cases[] = {
         {"", 0},
-        {"garbage{wnd00.m3u,1,2,3,4,0}", 0},          // does not start with "{"
-        {"{wnd00.m3u,1,2,3,4,0", 0},                  // no "}"
-        {"{wnd00.m3u,1,2}{DBE,1,2,3,4,0,1}", 1},      // too few numbers: skipped
+        {"garbage{wnd00.m3u,1,2,3,4,0}", 0},           // does not start with "{"
+        {"{wnd00.m3u,1,2,3,4,0", 0},                   // no "}"
+        {"{wnd00.m3u,1,2}{DBE,1,2,3,4,0,1}", 1},       // too few numbers: skipped
         {"{wnd00.m3u,a,2,3,4,0}{DBE,1,2,3,4,0,1}", 1}, // not a number
-        {"{../../etc/passwd,1,2,3,4,0}", 0},          // leaves the saved-windows folder
-        {"{DBE,1,2,3,4,0}", 1},                       // the tab is missing: tab 0
+        {"{../../etc/passwd,1,2,3,4,0}", 0},           // leaves the saved-windows folder
+        {"{DBE,1,2,3,4,0}", 1},                        // the tab is missing: tab 0
         {"{wnd00.m3u,1,2,3,4,0}trailing", 1},
         {"{}{}", 0},
     };
