@@ -23,6 +23,7 @@ QString startAndWaitForLog(const QString& home, const QString& awaited)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ORVANE_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ORVANE_SPLASH_MS", "0");
     orvane.setProcessEnvironment(env);
     orvane.start(ORVANE_BINARY_DIR "/orvane", {});
     EXPECT_TRUE(orvane.waitForStarted(10000));
@@ -50,17 +51,38 @@ TEST(OrvaneStart, StartWritesTheStartupLinesAndOpensTheMainWindow)
     old.write("[x][Orvane]an earlier run\r\n");
     old.close();
 
-    const QString log = startAndWaitForLog(home.path(), "Connection passed..");
-    const QStringList lines = log.split("\r\n");
-    ASSERT_EQ(lines.size(), 8) << log.toStdString();
-    EXPECT_TRUE(lines[0].endsWith("][Orvane]Log started."));
-    EXPECT_TRUE(lines[1].endsWith("][Orvane]Database test passed."));
-    EXPECT_TRUE(lines[2].endsWith("][Orvane]Application initiated."));
-    EXPECT_TRUE(lines[3].endsWith("][Orvane]Mainform created."));
-    EXPECT_TRUE(lines[4].endsWith("][Orvane]Data module created."));
-    EXPECT_TRUE(lines[5].endsWith("][Orvane-DB]Connecting to Access2k database."));
-    EXPECT_TRUE(lines[6].endsWith("][Orvane-DB]Connection passed.."));
+    const QString log = startAndWaitForLog(home.path(), "][Orvane-Activate]Log closed..");
+    QStringList messages;
+    for (const QString& line : log.split("\r\n", Qt::SkipEmptyParts))
+        messages.append(line.mid(line.indexOf("][") + 1));
+    const QStringList expected = {"[Orvane]Log started.",
+                                  "[Orvane]Database test passed.",
+                                  "[Orvane]Application initiated.",
+                                  "[Orvane]Splash created.",
+                                  "[Orvane-Create]Mainform init..",
+                                  "[Orvane-Create]HTML help hooked..",
+                                  "[Orvane-Create]Drag and drop prepared..",
+                                  "[Orvane-Create]Skinobject allocated..",
+                                  "[Orvane-Create]Playerobject allocated..",
+                                  "[Orvane-Create]Wordreplacer initiated..",
+                                  "[Orvane]Mainform created.",
+                                  "[Orvane]Data module created.",
+                                  "[Orvane-DB]Connecting to Access2k database.",
+                                  "[Orvane-DB]Connection passed..",
+                                  "[Orvane-Activate]Wordreplacer data read..",
+                                  "[Orvane-Activate]Skin loaded..",
+                                  "[Orvane-Activate]Player initiated..",
+                                  "[Orvane-Activate]Register settings loaded.",
+                                  "[Orvane-Activate]Main timer enabled..",
+                                  "[Orvane-Activate]Tip of the day thread up and running..",
+                                  "[Orvane-Activate]Log closed.."};
+    EXPECT_EQ(messages, expected) << log.toStdString();
     EXPECT_TRUE(QFile::exists(home.path() + "data/Databases/Orvane.sqlite"));
+    // The first start copied the shipped resources and kept the about picture.
+    EXPECT_TRUE(QFile::exists(home.path() + "data/Skins/default.skn"));
+    EXPECT_TRUE(QFile::exists(home.path() + "data/tips/index.html"));
+    EXPECT_TRUE(QFile::exists(home.path() + "data/help/index.html"));
+    EXPECT_TRUE(QFile::exists(home.path() + "data/temp/spl.lut"));
 }
 
 TEST(OrvaneStart, DamagedSettingsFileIsKeptAndReported)

@@ -1,0 +1,199 @@
+// The services of the main window that other windows call: tag commits, writability, folders
+// and the progress window.
+#include "app/services/folder_services.h"
+#include "app/services/tag_commit.h"
+#include "app/settings/reg_object.h"
+#include "app/ui/frm_main.h"
+#include "app/windows/move_rows.h"
+#include "player/player_control.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QThread>
+#include <QTime>
+
+namespace {
+
+constexpr char kCannotModify[] =
+    "Cannot modify the tags for file: \r\n\r\n%1\r\n\r\nA possible reason why this error "
+    "occured is that\r\neither the file is playing or that the file is\r\nstored on a read-only "
+    "media (eg. CD-R).\r\n\r\nAnother reason might be that you are using\r\nWindows 2000, and "
+    "have selected the file in an\r\nexplorer window, which cause that the file will \r\nbe auto "
+    "played and unable to be updated. If this\r\nis the case, unselect the file in the explorer "
+    "window\r\nand select another file instead.\r\n\r\nA possible solution to this error is that "
+    "you\r\nstop the track.\r\n\r\nWould you like to stop the track an retry?";
+constexpr char kUnableToWrite[] =
+    "Orvane was unable to write the tag for file: \r\r%1 \r\rA possible reason is that the file "
+    "is either playing\ror that the file is in use outside Orvane.";
+constexpr int kProgressPictureWriting = 1;
+
+QString shown(QString text)
+{
+    return text.replace("\r\n", "\n").replace('\r', '\n');
+}
+
+} // namespace
+
+void TfrmMain::SetWritabilityProbe(std::function<bool(const QString&)> probe)
+{
+    m_writable = probe ? std::move(probe) : std::function<bool(const QString&)>(&IsWritable);
+}
+
+bool TfrmMain::CommitCachedTags(const QString& fileName, const QString& id3v2CacheFile,
+                                const QString& id3v1CacheFile)
+{
+    const TagCommitOptions options = ReadTagCommitOptions(m_settings);
+    // A growing tag rewrites the whole file: the progress window stays up around the check and
+    // the rewrite, unless a caller already shows one.
+    bool createdProgress = false;
+    auto writable = [&](const QString& file) {
+        if (!m_progress.Exists()) {
+            m_progress.Create();
+            createdProgress = true;
+            m_progress.SetProgressCommand("Writing tags...", 0);
+            m_progress.ShowProgressImage(kProgressPictureWriting);
+        }
+        return WaitUntilWritable(file);
+    };
+    const TagCommitResult result =
+        ::CommitCachedTags(fileName, id3v2CacheFile, id3v1CacheFile, options, writable);
+    if (createdProgress)
+        m_progress.Delete();
+    for (const QString& message : result.messages)
+        QMessageBox::critical(this, "Orvane", shown(message));
+    return result.ok;
+}
+
+bool TfrmMain::WaitUntilWritable(const QString& fileName)
+{
+    while (!m_writable(fileName)) {
+        QMessageBox box(QMessageBox::Warning, "Orvane", shown(QString(kCannotModify).arg(fileName)),
+                        QMessageBox::Retry | QMessageBox::Cancel, this);
+        box.setObjectName("dlgWaitUntilWritable");
+        box.setDefaultButton(QMessageBox::Retry);
+        if (box.exec() != QMessageBox::Retry) {
+            QMessageBox::critical(this, "Orvane", shown(QString(kUnableToWrite).arg(fileName)));
+            return false;
+        }
+        waitForPlayerToStop();
+    }
+    return true;
+}
+
+void TfrmMain::waitForPlayerToStop()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        ScopedProgress progress(m_progress);
+        if (progress.Created())
+            m_progress.SetProgressCommand("Trying to stop track...", 0);
+        if (winamp)
+            winamp->Stop();
+        // Until the clock's seconds have changed twice: between one and two seconds.
+        int changes = 0;
+        int second = QTime::currentTime().second();
+        while (changes < 2) {
+            QThread::msleep(20);
+            const int now = QTime::currentTime().second();
+            if (now != second) {
+                second = now;
+                ++changes;
+            }
+        }
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+QString TfrmMain::GetTagCacheFolder()
+{
+    return ::GetTagCacheFolder(m_settings);
+}
+
+QString TfrmMain::GetTempFolder()
+{
+    return ::GetTempFolder(m_settings);
+}
+
+void TfrmMain::CountAudioFiles(const QString& folder, int& counter) const
+{
+    ::CountAudioFiles(folder, m_fileMask, counter);
+}
+
+void TfrmMain::ListFolderEntries(QStringList& list, const QString& folder) const
+{
+    ::ListFolderEntries(list, folder);
+}
+
+void TfrmMain::ListFolderMatches(QStringList& list, const QString& folder,
+                                 const QString& pattern) const
+{
+    ::ListFolderMatches(list, folder, pattern);
+}
+
+void TfrmMain::actCreateProgress()
+{
+    m_progress.Create();
+}
+
+void TfrmMain::actDeleteProgress()
+{
+    m_progress.Delete();
+}
+
+void TfrmMain::SetProgressCommand(const QString& text, int animation)
+{
+    m_progress.SetProgressCommand(text, animation);
+}
+
+void TfrmMain::SetProgressMax(int maximum)
+{
+    m_progress.SetProgressMax(maximum);
+}
+
+void TfrmMain::StepProgress()
+{
+    m_progress.StepProgress();
+}
+
+void TfrmMain::StepProgressText(const QString& text)
+{
+    m_progress.StepProgressText(text);
+}
+
+void TfrmMain::ShowProgressImage(int tile)
+{
+    m_progress.ShowProgressImage(tile);
+}
+
+void TfrmMain::AnimateProgress()
+{
+    m_progress.AnimateProgress();
+}
+
+void TfrmMain::LowerProgressCommand()
+{
+    m_progress.LowerProgressCommand();
+}
+
+void TfrmMain::UpdateMoveActions(QAbstractItemView* listView)
+{
+    QList<int> selected;
+    int rowCount = 0;
+    if (listView && listView->model() && listView->selectionModel()) {
+        rowCount = listView->model()->rowCount();
+        for (const QModelIndex& index : listView->selectionModel()->selectedRows())
+            selected.append(index.row());
+    }
+    const bool any = !selected.isEmpty();
+    m_actions.actMoveItemUp->setEnabled(any && CanMoveUp(rowCount, selected));
+    m_actions.actMoveItemDown->setEnabled(any && CanMoveDown(rowCount, selected));
+    m_actions.actTools->setEnabled(any);
+}
+
+void TfrmMain::UpdateCloseAll()
+{
+    m_actions.actCloseAll->setEnabled(!ChildWindows().isEmpty());
+}

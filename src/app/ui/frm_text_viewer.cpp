@@ -1,0 +1,159 @@
+#include "app/ui/frm_text_viewer.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kTextFilter =
+    "Text files (*.txt)|*.txt|Info files (*.nfo)|*.nfo|Description files (*.diz)|*.diz|"
+    "M3U Playlists (*.m3u)|*.m3u|PLS Playlists (*.pls)|*.pls|Lyrics files (*.lrc)|*.lrc|"
+    "All files (*.*)|*.*";
+
+// "Caption|mask|Caption|mask" as the file dialog's filter list.
+QString dialogFilter(const QString& pairs)
+{
+    const QStringList parts = pairs.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(parts[i].contains('(') ? parts[i] : parts[i] + " (" + parts[i + 1] + ")");
+    return filters.join(";;");
+}
+
+} // namespace
+
+TfrmTextViewer::TfrmTextViewer(QWidget* parent)
+    : QWidget(parent), m_menu(new QMenuBar(this)), m_editor(new QPlainTextEdit(this)),
+      m_status(new QStatusBar(this))
+{
+    setObjectName("frmTextViewer");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Orvane - Text viewer/editor...");
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setFont(QFont("Monospace"));
+
+    QMenu* file = m_menu->addMenu("&File");
+    file->addAction("&New", this, &TfrmTextViewer::mnuNewClick);
+    file->addAction("&Open File", this, &TfrmTextViewer::mnuOpenClick);
+    file->addAction("&Save file", this, [this] { mnuSaveClick(); });
+    file->addSeparator();
+    file->addAction("&Close", this, &QWidget::close);
+    QMenu* edit = m_menu->addMenu("&Edit");
+    edit->addAction("&Undo", QKeySequence::Undo, m_editor, &QPlainTextEdit::undo);
+    edit->addAction("C&ut", QKeySequence::Cut, m_editor, &QPlainTextEdit::cut);
+    edit->addAction("&Copy", QKeySequence::Copy, m_editor, &QPlainTextEdit::copy);
+    edit->addAction("&Paste", QKeySequence::Paste, m_editor, &QPlainTextEdit::paste);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menu);
+    layout->addWidget(m_editor);
+    layout->addWidget(m_status);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_changed = true; });
+    resize(520, 380);
+}
+
+QString TfrmTextViewer::FileFilter()
+{
+    return dialogFilter(kTextFilter);
+}
+
+bool TfrmTextViewer::LoadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showError(QString("Could not open %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    QTextStream in(&file);
+    m_editor->setPlainText(in.readAll());
+    m_changed = false;
+    setFileName(path);
+    return true;
+}
+
+bool TfrmTextViewer::SaveFile(const QString& path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream out(&file);
+        out << m_editor->toPlainText();
+        if (!m_editor->toPlainText().isEmpty() && !m_editor->toPlainText().endsWith('\n'))
+            out << '\n';
+        out.flush();
+        if (file.commit()) {
+            m_changed = false;
+            setFileName(path);
+            return true;
+        }
+    }
+    showError(QString("Could not save %1: %2").arg(path, file.errorString()));
+    return false;
+}
+
+void TfrmTextViewer::mnuNewClick()
+{
+    if (!m_changed)
+        return;
+    const auto answer =
+        QMessageBox::question(this, "Orvane", "Would you like to save your changes?",
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !mnuSaveClick()))
+        return;
+    m_editor->clear();
+    m_changed = false;
+    setFileName(QString());
+}
+
+void TfrmTextViewer::mnuOpenClick()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, "Select a textfile to load", m_fileName, FileFilter());
+    if (!path.isEmpty())
+        LoadFile(path);
+}
+
+bool TfrmTextViewer::mnuSaveClick()
+{
+    QFileDialog dialog(this, "Save the textfile", m_fileName, FileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(kDefaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return SaveFile(dialog.selectedFiles().first());
+}
+
+void TfrmTextViewer::closeEvent(QCloseEvent* event)
+{
+    if (m_changed) {
+        const auto answer =
+            QMessageBox::question(this, "Orvane", "Save document?",
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !mnuSaveClick())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void TfrmTextViewer::setFileName(const QString& path)
+{
+    m_fileName = path;
+    m_status->showMessage(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+}
+
+void TfrmTextViewer::showError(const QString& text)
+{
+    QMessageBox::critical(this, "Orvane", text);
+}

@@ -1,0 +1,105 @@
+#include "app/ui/orvane_startup.h"
+
+#include "app/log/app_log.h"
+#include "app/log/log_lines.h"
+#include "app/program_folder.h"
+#include "app/settings/reg_object.h"
+#include "app/startup/shipped_resources.h"
+#include "app/startup/startup_checks.h"
+#include "app/ui/frm_main.h"
+#include "app/ui/frm_splash.h"
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dm_orvane.h"
+#include "player/player_control.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+
+namespace {
+
+// The message texts break lines with CR LF; the message box wants plain line feeds.
+QString displayText(QString text)
+{
+    return text.replace("\r\n", "\n").replace('\r', '\n');
+}
+
+// The add-folders dialog and the simple tag editor live for the whole run; their windows fill
+// these frames.
+std::unique_ptr<QDialog> createLongLivedDialog(QWidget* owner, const char* name,
+                                               const QString& caption)
+{
+    auto dialog = std::make_unique<QDialog>(owner);
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    return dialog;
+}
+
+} // namespace
+
+int RunOrvane(const DatabaseEngineDetection& detection)
+{
+    QApplication::setApplicationName("Orvane");
+
+    const AppLog log;
+    const DatabaseTestResult databaseTest = StartLogAndTestDatabase(log, detection);
+    if (!databaseTest.passed) {
+        QMessageBox box(QMessageBox::NoIcon, kDatabaseTestCaption,
+                        displayText(databaseTest.failureText), QMessageBox::Ok);
+        box.exec();
+        return 1;
+    }
+    log.Write(log_lines::kSourceOrvane, log_lines::kApplicationInitiated);
+
+    // A damaged settings file has been kept aside by now; say so once, then run on defaults.
+    TRegObject settings;
+    if (!settings.OpenError().isEmpty()) {
+        log.Write(log_lines::kSourceOrvane, settings.OpenError());
+        QMessageBox::critical(nullptr, "Orvane", settings.OpenError());
+    }
+    // The first start copies the shipped skin, tips, help and templates into the Orvane home.
+    const QString shipped = FindShippedResources(QCoreApplication::applicationDirPath());
+    if (!shipped.isEmpty())
+        for (const QString& failure : InstallShippedResources(shipped, GetProgramFolder()))
+            log.Write(log_lines::kSourceOrvane, failure);
+
+    QApplication::setApplicationDisplayName("Orvane");
+    const QPointer<TfrmSplash> splash = new TfrmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    log.Write(log_lines::kSourceOrvane, log_lines::kSplashCreated);
+
+    // The data module outlives the main window, which saves the word rules into it.
+    std::unique_ptr<TdmOrvane> dmOrvane;
+    TfrmMain frmMain(settings, log, std::unique_ptr<PlayerControl>());
+    const auto frmDirAdd = createLongLivedDialog(&frmMain, "frmDirAdd", "Orvane - Add Directories");
+    const auto frmSimpleTagEdit =
+        createLongLivedDialog(&frmMain, "frmSimpleTagEdit", "Simple Tag Editor");
+    frmMain.setWindowTitle("Orvane v1.7 beta 2");
+    log.Write(log_lines::kSourceOrvane, log_lines::kMainformCreated);
+
+    splash->show();
+    splash->SetStage(0);
+    QApplication::processEvents();
+    QThread::msleep(SplashWaitMilliseconds());
+
+    dmOrvane = std::make_unique<TdmOrvane>();
+    log.Write(log_lines::kSourceOrvane, log_lines::kDataModuleCreated);
+    splash->SetStage(1);
+    const SqlStatus connected = dmOrvane->ConnectCatalogue(
+        kCatalogueEngineMajor, ReadCatalogueSettings(settings),
+        [&log](const QString& source, const QString& message) { log.Write(source, message); });
+    if (!connected) {
+        splash->close();
+        QMessageBox::critical(nullptr, "Orvane", displayText(connected.message), QMessageBox::Ok);
+        return 1;
+    }
+
+    frmMain.SetDataModule(dmOrvane.get());
+    frmMain.SetSplash(splash);
+    frmMain.show();
+    const int result = QApplication::exec();
+    delete splash.data(); // still there when the loop ended before the first activation
+    return result;
+}
