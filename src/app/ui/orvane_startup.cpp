@@ -11,6 +11,7 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
 #include "player/player_control.h"
+#include "player/player_factory.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -72,7 +73,7 @@ int RunOrvane(const DatabaseEngineDetection& detection)
 
     // The data module outlives the main window, which saves the word rules into it.
     std::unique_ptr<TdmOrvane> dmOrvane;
-    TfrmMain frmMain(settings, log, std::unique_ptr<PlayerControl>());
+    TfrmMain frmMain(settings, log, CreatePlayerControl(settings));
     const auto frmDirAdd = createLongLivedDialog(&frmMain, "frmDirAdd", "Orvane - Add Directories");
     const auto frmSimpleTagEdit =
         createLongLivedDialog(&frmMain, "frmSimpleTagEdit", "Simple Tag Editor");
