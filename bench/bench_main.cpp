@@ -8,6 +8,14 @@
 
 namespace bench {
 
+std::string option(int argc, char** argv, const char* name, const char* fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    return fallback;
+}
+
 long peakRssKb()
 {
     rusage usage{};

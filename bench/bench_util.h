@@ -21,6 +21,8 @@ inline double bestSeconds(int runs, const std::function<void()>& fn)
     return best;
 }
 
+// The value after "--name" in argv, or fallback.
+std::string option(int argc, char** argv, const char* name, const char* fallback);
 // Peak resident memory of this process so far, in kB.
 long peakRssKb();
 // Bytes this process has written through write calls so far (/proc/self/io wchar).

@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string option(int argc, char** argv, const char* name, const char* fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return argv[i + 1];
-    return fallback;
-}
-
 double millisecondsOf(QSqlDatabase& db, const QString& sql, int& rows)
 {
     QElapsedTimer timer;
@@ -40,7 +32,7 @@ double millisecondsOf(QSqlDatabase& db, const QString& sql, int& rows)
 int runScanBench(int argc, char** argv)
 {
     CorpusOptions options;
-    options.files = std::stoul(option(argc, argv, "--files", "5000"));
+    options.files = std::stoul(bench::option(argc, argv, "--files", "5000"));
     std::string dir = bench::makeTempFolder("scan");
     std::vector<std::string> files = makeCorpus(dir + "/music", options);
     warmCache(files);
@@ -78,7 +70,7 @@ int runScanBench(int argc, char** argv)
 
 int runRecordsBench(int argc, char** argv)
 {
-    const int count = std::stoi(option(argc, argv, "--count", "100000"));
+    const int count = std::stoi(bench::option(argc, argv, "--count", "100000"));
     const int perFolder = 100;
     std::string dir = bench::makeTempFolder("records");
     TdmOrvane dm;

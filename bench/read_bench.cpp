@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string option(int argc, char** argv, const char* name, const char* fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return argv[i + 1];
-    return fallback;
-}
-
 std::vector<std::string> listMp3(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -35,11 +27,11 @@ std::vector<std::string> listMp3(const std::string& folder)
 
 int runReadBench(int argc, char** argv)
 {
-    std::string dir = option(argc, argv, "--dir", "");
+    std::string dir = bench::option(argc, argv, "--dir", "");
     std::vector<std::string> files;
     if (dir.empty()) {
         CorpusOptions options;
-        options.files = std::stoul(option(argc, argv, "--files", "5000"));
+        options.files = std::stoul(bench::option(argc, argv, "--files", "5000"));
         dir = bench::makeTempFolder("read");
         files = makeCorpus(dir, options);
     } else {
@@ -68,14 +60,14 @@ int runReadBench(int argc, char** argv)
     std::printf("  orvane LoadParts (all tags + MPEG facts): %.0f files/s\n", oursRate);
     std::printf("  TagLib MPEG::File (tags + audio properties): %.0f files/s\n", taglibRate);
     std::printf("  ratio orvane/TagLib: %.2fx\n", oursRate / taglibRate);
-    if (option(argc, argv, "--dir", "").empty())
+    if (bench::option(argc, argv, "--dir", "").empty())
         std::filesystem::remove_all(dir);
     return 0;
 }
 
 int runMemoryBench(int argc, char** argv)
 {
-    std::size_t mb = std::stoul(option(argc, argv, "--mb", "200"));
+    std::size_t mb = std::stoul(bench::option(argc, argv, "--mb", "200"));
     std::string dir = bench::makeTempFolder("memory");
     std::string path = makeLargeFile(dir + "/large.mp3", mb * 1024 * 1024);
     long before = bench::peakRssKb();

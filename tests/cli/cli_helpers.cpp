@@ -23,11 +23,6 @@ ProcessResult runCli(const QStringList& args, const QString& orvaneHome)
     return runProgram(ORVANE_BINARY_DIR "/orvane-cli", args, orvaneHome);
 }
 
-QString pythonWithMutagen()
-{
-    return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
-
 QJsonDocument mutagenTags(const QString& file)
 {
     const char* script = R"(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/peer_tools.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QString>
@@ -15,6 +17,4 @@ struct ProcessResult {
 ProcessResult runProgram(const QString& program, const QStringList& args,
                          const QString& orvaneHome = QString());
 ProcessResult runCli(const QStringList& args, const QString& orvaneHome = QString());
-// python3 with mutagen: the system interpreter (a private one on PATH may lack mutagen).
-QString pythonWithMutagen();
 QJsonDocument mutagenTags(const QString& file);

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/peer_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,19 +16,6 @@
 
 // Tags we write, read back by mutagen's ID3v1 reader.
 namespace {
-
-QString pythonWithMutagen()
-{
-    for (const QString& candidate :
-         {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {"-c", "import mutagen"});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
-            probe.exitCode() == 0)
-            return candidate;
-    }
-    return {};
-}
 
 const char* const kScript = R"(
 import json, sys

@@ -19,13 +19,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/peer_tools.h"
+
 #include <gtest/gtest.h>
 
 using namespace id3v2test;
 
 namespace {
 
-const char* kPython = "/usr/bin/python3";
+const QString kPython = pythonWithMutagen();
 
 // Every frame as mutagen sees it, without its translation to version 4 names.
 const char* kMutagenDump = R"(

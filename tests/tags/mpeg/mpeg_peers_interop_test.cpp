@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/peer_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,20 +29,6 @@ QJsonObject runForJson(const QString& program, const QStringList& args, QString*
         return {};
     }
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
-
-// The system interpreter first: a user-installed one may lack the distribution's mutagen.
-QString pythonWithMutagen()
-{
-    for (const QString& candidate :
-         {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {"-c", "import mutagen"});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
-            probe.exitCode() == 0)
-            return candidate;
-    }
-    return {};
 }
 
 const char* const kMutagenScript = R"(
