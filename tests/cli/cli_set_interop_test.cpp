@@ -73,6 +73,11 @@ TEST(CliSetInterop, PeersReadWhatSetWritesAndTheAudioStaysIntact)
             runProgram("ffmpeg", {"-v", "error", "-i", file, "-f", "null", "-"});
         EXPECT_EQ(decode.exitCode, 0);
         EXPECT_TRUE(decode.err.trimmed().isEmpty()) << decode.err.toStdString();
+        // mp3val checks the frame stream and the tags' placement.
+        ProcessResult check = runProgram("mp3val", {file});
+        const QString report = QString::fromUtf8(check.out);
+        EXPECT_TRUE(report.contains("+ID3v1+ID3v2")) << report.toStdString();
+        EXPECT_FALSE(report.contains("WARNING") || report.contains("ERROR")) << report.toStdString();
     }
 }
 
