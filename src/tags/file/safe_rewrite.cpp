@@ -3,6 +3,8 @@
 #include "tags/file/file_access.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,6 +56,11 @@ void SafeRewrite::addOriginalRange(std::int64_t offset, std::int64_t length)
 
 Status SafeRewrite::commit()
 {
+    // A link is followed: the file it names is rewritten and the link stays a link.
+    if (char* real = ::realpath(m_path.c_str(), nullptr)) {
+        m_path = real;
+        std::free(real);
+    }
     struct stat original {};
     bool hadOriginal = ::stat(m_path.c_str(), &original) == 0;
     // Renaming over a file needs only the folder's permission: honour the file's own.
@@ -117,8 +124,11 @@ Status SafeRewrite::commit()
     }
     if (source >= 0)
         ::close(source);
-    if (hadOriginal)
+    if (hadOriginal) {
+        // Best effort: an owner other than ours can only be kept when we may set it.
+        [[maybe_unused]] int kept = ::fchown(fd, original.st_uid, original.st_gid);
         ::fchmod(fd, original.st_mode & 07777);
+    }
     if (::fsync(fd) != 0)
         return fail("Error writing " + tempPath + ": " + systemErrorText());
     if (::close(fd) != 0) {

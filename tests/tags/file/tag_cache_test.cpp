@@ -6,6 +6,8 @@
 #include "support/tag_bytes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,4 +136,16 @@ TEST_F(TagCacheTest, FailedRewriteLeavesOriginalByteIdenticalAndNoTemporaryFile)
     EXPECT_FALSE(ApplyCachedID3v2Larger(target, cache, 2048, 300, 100, WriteVersion::V3).ok());
     EXPECT_EQ(readAll(target), original);
     restoreMode(target, 0644);
+}
+
+TEST_F(TagCacheTest, RewriteThroughALinkReplacesTheFileItNames)
+{
+    auto target = write("real.mp3", concat({makeTag(3, 200, "o"), audio}));
+    QString link = QDir(dir.path()).filePath("link.mp3");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(target), link));
+    auto cache = write("c.ID32", makeTag(3, 3000, "n"));
+    ASSERT_TRUE(ApplyCachedID3v2Larger(link.toStdString(), cache, 2048, 3000, 200,
+                                       WriteVersion::V4));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ID3v2SizeOnDisk(target), 3000 + 2048);
 }
