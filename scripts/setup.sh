@@ -17,8 +17,9 @@ case "$mode" in
         ;;
     test)
         (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
-        # A short fuzz run of the tag parsers under the sanitizers (clang, separate build).
-        ORVANE_FUZZ_BUILD="$build-fuzz" bash "$root/fuzz/run.sh" "${ORVANE_FUZZ_SECONDS:-15}"
+        # A short, reproducible fuzz run of the tag parsers under the sanitizers (clang,
+        # separate build): fixed seed and input count, so every machine tries the same inputs.
+        ORVANE_FUZZ_BUILD="$build-fuzz" bash "$root/fuzz/run.sh" --fixed
         ;;
     *)
         echo "usage: scripts/setup.sh run|test" >&2
