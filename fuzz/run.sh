@@ -23,7 +23,7 @@ runs_of() {
     case "$1" in
         id3v2) echo 20000 ;;
         lyrics3) echo 100000 ;;
-        mp3file) echo 400 ;;
+        mp3file) echo 3000 ;;
     esac
 }
 
