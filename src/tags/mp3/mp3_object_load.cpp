@@ -59,7 +59,11 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     FileReader file(fileName);
     if (!file.isOpen())
         return Status::failure("Cannot open file " + fileName + ": " + file.error());
-    m_attributes = (file.mode() & S_IWUSR) == 0 ? "R" : "";
+    // Linux has no archive or system marks: "H" for a name starting with ".", "R" for a file
+    // its owner may not write.
+    const std::string name = fileName.substr(fileName.rfind('/') + 1);
+    m_attributes = std::string(!name.empty() && name[0] == '.' ? "H" : "") +
+                   ((file.mode() & S_IWUSR) == 0 ? "R" : "");
     m_fileSize = file.size();
     m_audioStart = 0;
     m_audioEnd = m_fileSize;
