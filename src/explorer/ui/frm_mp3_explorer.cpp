@@ -82,7 +82,6 @@ TfrmMP3Explorer::TfrmMP3Explorer(MainServices& services, TRegObject& settings,
     connectActions();
     connect(mp3listviewMPE->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { SelectionChanged(); });
-    connect(mp3listviewMPE, &QAbstractItemView::doubleClicked, this, [this] { doubleClicked(); });
     connect(mp3listviewMPE, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popup->popup(mp3listviewMPE->viewport()->mapToGlobal(at)); });
     connect(m_quickEditButton, &QToolButton::clicked, m_actions.actQEditorShow, &QAction::trigger);
@@ -166,10 +165,7 @@ void TfrmMP3Explorer::UpdateState()
     enable(a.actRenameWizard, bool(m_tools.renameWizard));
     enable(a.actWipeTagsWizard, bool(m_tools.tagWipeWizard));
     enable(a.actTagSync, bool(m_tools.tagSync));
-    enable(a.actSendToWinamp, m_services.Player() != nullptr);
-    enable(a.actReloadFiles);
-    enable(a.actRefreshView);
-    enable(a.actDeleteItems);
+    a.actSendToWinamp->setEnabled(m_services.Player() != nullptr);
     clearPictureEntries();
     m_services.UpdateWatchedFolders();
 }

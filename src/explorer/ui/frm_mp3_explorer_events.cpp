@@ -159,11 +159,8 @@ bool TfrmMP3Explorer::eventFilter(QObject* watched, QEvent* event)
             auto* mouse = static_cast<QMouseEvent*>(event);
             const bool onRow = mp3listviewMPE->indexAt(mouse->position().toPoint()).isValid();
             mousePressed(onRow, mouse->modifiers() & Qt::ShiftModifier);
-            // A double click on empty space reaches no item: run it here.
-            if (!onRow) {
-                doubleClicked();
-                return true;
-            }
+            doubleClicked();
+            return true;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const bool any = !mp3listviewMPE->SelectedRows().isEmpty();
             m_quickEditButton->setVisible(any);
