@@ -56,66 +56,86 @@ const QStringList& DefaultFileColumns()
     return columns;
 }
 
-std::vector<ColumnValue> FileColumnValues(const TMP3Object& file)
+void FileColumnValues(const TMP3Object& file, const std::vector<int>& columnOf,
+                      const ColumnSink& sink)
 {
-    std::vector<ColumnValue> values;
-    values.reserve(36);
-    auto plain = [&](const char* caption, const QString& text) {
-        values.push_back({QString::fromLatin1(caption), text, false});
+    // Index of the caption last handled: "Path" and "Filename" come from the file name.
+    int index = 1;
+    // Each value is computed only when its caption is a column of the list.
+    auto plain = [&](auto value) {
+        ++index;
+        if (index < int(columnOf.size()) && columnOf[index] >= 0)
+            sink(columnOf[index], value(), false);
     };
-    auto listed = [&](const char* caption, auto getter) {
-        bool fromV1 = false;
-        const std::string text = (file.*getter)(fromV1);
-        values.push_back({QString::fromLatin1(caption), q(text), fromV1});
+    auto listed = [&](auto getter) {
+        ++index;
+        if (index < int(columnOf.size()) && columnOf[index] >= 0) {
+            bool fromV1 = false;
+            const QString text = q((file.*getter)(fromV1));
+            sink(columnOf[index], text, fromV1);
+        }
     };
-
-    plain("Tags", TagSetText(file.HasID3v2(), file.HasID3v1(), file.HasLyrics3()));
-    plain("Size", q(file.FileSizeMBText()));
-    plain("Bitrate", q(file.BitrateValue()));
-    plain("Enc. Type", q(file.EncodingShort()));
-    plain("Frequency", q(file.FrequencyValue()));
-    plain("Length", q(file.LengthValue()));
-    listed("Artist", &TMP3Object::GetListArtist);
-    listed("Title", &TMP3Object::GetListTitle);
-    listed("Album", &TMP3Object::GetListAlbum);
-    listed("Rec.Year", &TMP3Object::GetListYear);
-    listed("Genre", &TMP3Object::GetListGenre);
-    {
+    plain([&] { return TagSetText(file.HasID3v2(), file.HasID3v1(), file.HasLyrics3()); });
+    plain([&] { return q(file.FileSizeMBText()); });
+    plain([&] { return q(file.BitrateValue()); });
+    plain([&] { return q(file.EncodingShort()); });
+    plain([&] { return q(file.FrequencyValue()); });
+    plain([&] { return q(file.LengthValue()); });
+    listed(&TMP3Object::GetListArtist);
+    listed(&TMP3Object::GetListTitle);
+    listed(&TMP3Object::GetListAlbum);
+    listed(&TMP3Object::GetListYear);
+    listed(&TMP3Object::GetListGenre);
+    ++index;
+    if (index < int(columnOf.size()) && columnOf[index] >= 0) {
         bool fromV1 = false;
         QString track = q(file.GetListTrack(fromV1));
         static const QStringList empty = {"0/0", "/0", "00/0", "0", "00", "00/00"};
         if (empty.contains(track))
             track.clear();
-        values.push_back({"Track", track, fromV1 && !track.isEmpty()});
+        sink(columnOf[index], track, fromV1 && !track.isEmpty());
     }
-    listed("Comment(s)", &TMP3Object::GetListComment);
-    plain("Subtitle", q(file.GetFrameText("TIT3")));
-    plain("Remix", q(file.GetFrameText("TPE4")));
-    plain("BPM", q(file.GetBPM()));
-    plain("Rel.Year", q(file.GetReleaseYear()));
-    plain("Org.Year", q(file.GetOriginalYear()));
-    plain("Org.Date", q(file.GetOriginalDate()));
-    plain("Rec.Date", q(file.GetRecordingDate()));
-    plain("Rel.Date", q(file.GetReleaseDate()));
-    plain("Defined Genre", q(file.GetGenreRefinement()));
-    plain("Composer", q(file.GetFrameText("TCOM")));
-    plain("Software.Set", q(file.GetFrameText("TSSE")));
-    plain("Produced", q(file.GetFrameText("TPRO")));
-    plain("Publisher", q(file.GetFrameText("TPUB")));
-    plain("Encoded By", q(file.GetFrameText("TENC")));
-    plain("Media", q(file.GetMediaType()));
-    plain("Defined Media", q(file.GetMediaText()));
-    plain("Copyright", q(file.GetFrameText("TCOP")));
-    plain("Album Sort Order", q(file.GetFrameText("TSOA")));
-    plain("Title Sort Order", q(file.GetFrameText("TSOT")));
-    plain("Artist Sort Order", q(file.GetFrameText("TSOP")));
-    {
-        QString cd = q(file.DiscText());
-        if (cd == "0/0")
-            cd.clear();
-        plain("CD", cd);
-    }
-    if (const int pictures = file.PictureCount(); pictures != 0)
-        plain("Pics", QString::number(pictures));
+    listed(&TMP3Object::GetListComment);
+    plain([&] { return q(file.GetFrameText("TIT3")); });
+    plain([&] { return q(file.GetFrameText("TPE4")); });
+    plain([&] { return q(file.GetBPM()); });
+    plain([&] { return q(file.GetReleaseYear()); });
+    plain([&] { return q(file.GetOriginalYear()); });
+    plain([&] { return q(file.GetOriginalDate()); });
+    plain([&] { return q(file.GetRecordingDate()); });
+    plain([&] { return q(file.GetReleaseDate()); });
+    plain([&] { return q(file.GetGenreRefinement()); });
+    plain([&] { return q(file.GetFrameText("TCOM")); });
+    plain([&] { return q(file.GetFrameText("TSSE")); });
+    plain([&] { return q(file.GetFrameText("TPRO")); });
+    plain([&] { return q(file.GetFrameText("TPUB")); });
+    plain([&] { return q(file.GetFrameText("TENC")); });
+    plain([&] { return q(file.GetMediaType()); });
+    plain([&] { return q(file.GetMediaText()); });
+    plain([&] { return q(file.GetFrameText("TCOP")); });
+    plain([&] { return q(file.GetFrameText("TSOA")); });
+    plain([&] { return q(file.GetFrameText("TSOT")); });
+    plain([&] { return q(file.GetFrameText("TSOP")); });
+    plain([&] {
+        const QString cd = q(file.DiscText());
+        return cd == "0/0" ? QString() : cd;
+    });
+    // "Pics" is set only for a file with pictures.
+    ++index;
+    if (index < int(columnOf.size()) && columnOf[index] >= 0)
+        if (const int pictures = file.PictureCount(); pictures != 0)
+            sink(columnOf[index], QString::number(pictures), false);
+}
+
+std::vector<ColumnValue> FileColumnValues(const TMP3Object& file)
+{
+    const QStringList& captions = FileColumnCaptions();
+    std::vector<int> all(captions.size());
+    for (int i = 0; i < int(all.size()); ++i)
+        all[i] = i;
+    std::vector<ColumnValue> values;
+    FileColumnValues(file, all, [&](int column, const QString& text, bool fromID3v1) {
+        values.push_back({captions[column], text, fromID3v1});
+    });
     return values;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TMP3Object;
@@ -26,6 +27,14 @@ const QStringList& FileColumnCaptions();
 const QStringList& CatalogueColumnCaptions();
 // The columns shown first in a new user's file list, in order.
 const QStringList& DefaultFileColumns();
+
+// Receives one value: the list column it goes to, its text and whether it came from ID3v1.
+using ColumnSink = std::function<void(int column, const QString& text, bool fromID3v1)>;
+
+// Computes the values of the file columns that are list columns: columnOf[i] is the list column
+// of FileColumnCaptions()[i], or -1. Values go to sink in FileColumnCaptions order.
+void FileColumnValues(const TMP3Object& file, const std::vector<int>& columnOf,
+                      const ColumnSink& sink);
 
 // The values of every file column except "Path" and "Filename", in FileColumnCaptions order,
 // from an object that has read the file. "Pics" is left out when the file has no pictures.

@@ -5,7 +5,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -33,6 +32,9 @@ void TMP3ListModel::SetLayout(const ListLayout& layout)
     beginResetModel();
     m_columns = layout.columns;
     m_colours = layout.colours;
+    m_fileColumnOf.clear();
+    for (const QString& caption : FileColumnCaptions())
+        m_fileColumnOf.push_back(ColumnOf(caption));
     m_rows.clear();
     m_sortColumn = -1;
     endResetModel();
@@ -121,7 +123,7 @@ void TMP3ListModel::FillRow(int row, const TMP3Object& file, const QString& file
 {
     if (row < 0 || row >= rowCount())
         return;
-    const QFileInfo info(fileName);
+    const qsizetype slash = fileName.lastIndexOf('/');
     Row& target = m_rows[row];
     auto set = [&](int column, const QString& text, bool fromID3v1) {
         if (column < 0)
@@ -132,10 +134,9 @@ void TMP3ListModel::FillRow(int row, const TMP3Object& file, const QString& file
             target.fromID3v1 = fromID3v1 ? (target.fromID3v1 | bit) : (target.fromID3v1 & ~bit);
         }
     };
-    set(ColumnOf("Path"), fileName.left(fileName.size() - info.fileName().size()), false);
-    set(ColumnOf("Filename"), info.fileName(), false);
-    for (const ColumnValue& value : FileColumnValues(file))
-        set(ColumnOf(value.caption), value.text, value.fromID3v1);
+    set(ColumnOf("Path"), fileName.left(slash + 1), false);
+    set(ColumnOf("Filename"), fileName.mid(slash + 1), false);
+    FileColumnValues(file, m_fileColumnOf, set);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 

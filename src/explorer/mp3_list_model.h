@@ -78,6 +78,7 @@ private:
 
     TLvMode m_mode;
     std::vector<ListColumn> m_columns;
+    std::vector<int> m_fileColumnOf; // list column of each file column caption, or -1
     ListColours m_colours;
     std::vector<Row> m_rows;
     int m_sortColumn = -1;
