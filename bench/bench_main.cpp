@@ -44,6 +44,8 @@ std::string makeTempFolder(const char* tag)
 
 } // namespace bench
 
+int runListBench(int argc, char** argv); // list_bench.cpp
+
 int main(int argc, char** argv)
 {
     const char* usage =
@@ -53,6 +55,7 @@ int main(int argc, char** argv)
         "  save                                 bytes written by a save that fits in place\n"
         "  scan    [--files N]                  catalogue scan against reading alone\n"
         "  records [--count N]                  catalogue statements at N records\n"
+        "  list    [--files N] [--rows N]       list add against reading alone; sorting\n"
         "  corpus  FOLDER [--files N]           write the synthetic corpus and keep it\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
@@ -75,6 +78,8 @@ int main(int argc, char** argv)
         std::printf("%zu files written\n", makeCorpus(argv[2], options).size());
         return 0;
     }
+    if (which == "list")
+        return runListBench(argc - 1, argv + 1);
     if (which == "records")
         return runRecordsBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);

@@ -10,6 +10,7 @@
 #include "app/ui/frm_splash.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
+#include "explorer/ui/frm_mp3_explorer.h"
 #include "player/player_control.h"
 #include "player/player_factory.h"
 
@@ -73,7 +74,11 @@ int RunOrvane(const DatabaseEngineDetection& detection)
 
     // The data module outlives the main window, which saves the word rules into it.
     std::unique_ptr<TdmOrvane> dmOrvane;
-    TfrmMain frmMain(settings, log, CreatePlayerControl(settings));
+    ChildWindowFactory windows;
+    windows.createFileList = [&settings](MainServices& services) -> QWidget* {
+        return new TfrmMP3Explorer(services, settings);
+    };
+    TfrmMain frmMain(settings, log, CreatePlayerControl(settings), std::move(windows));
     const auto frmDirAdd = createLongLivedDialog(&frmMain, "frmDirAdd", "Orvane - Add Directories");
     const auto frmSimpleTagEdit =
         createLongLivedDialog(&frmMain, "frmSimpleTagEdit", "Simple Tag Editor");

@@ -1,0 +1,214 @@
+// Filling the file list window: Add Files, Add Directories, dropped files, playlists and
+// Refresh View.
+#include "explorer/ui/frm_mp3_explorer.h"
+
+#include "app/program_folder.h"
+#include "app/settings/reg_object.h"
+#include "app/ui/main_services.h"
+#include "explorer/explorer_files.h"
+#include "explorer/ui/explorer_progress.h"
+#include "explorer/ui/mp3_list_view.h"
+#include "player/playlists/playlist_files.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kCopyAnimation = 4;
+constexpr int kNoAnimation = 0;
+
+} // namespace
+
+void TfrmMP3Explorer::AddFilesWithProgress(const QStringList& files, const QString& command,
+                                           int tagMask)
+{
+    ExplorerBatch batch(m_services, mp3listviewMPE, command, kCopyAnimation,
+                        int(files.size()));
+    mp3listviewMPE->setDragEnabled(false);
+    const int total = int(files.size());
+    for (int i = 0; i < total; ++i) {
+        if (!files[i].isEmpty()) {
+            if (tagMask < 0)
+                mp3listviewMPE->AddFile(files[i]);
+            else
+                mp3listviewMPE->AddFileWithTagMask(files[i], tagMask);
+        }
+        batch.Step(i + 1, total);
+    }
+    mp3listviewMPE->setDragEnabled(true);
+    mp3listviewMPE->ListModel()->Resort();
+}
+
+void TfrmMP3Explorer::actAddFilesExecute()
+{
+    const QStringList files = m_dialogs->OpenFiles(
+        this, "Select the MP3 files you would like to add", lastDirectory(),
+        "MP3 Files (*.mp3)|*.mp3|MPx Audio Files (*.mp2, *.mp3, *.mp4)|*.mp2;*.mp3;*.mp4|All "
+        "Files (*.*)|*");
+    if (files.isEmpty())
+        return;
+    AddFilesWithProgress(files, "Adding files...");
+    setLastDirectory(AddTrailingBackslash(QFileInfo(files.first()).path()));
+    UpdateState();
+}
+
+void TfrmMP3Explorer::actAddDirExecute()
+{
+    if (!m_settings.GetAddDirAdvanced()) {
+        const QString folder = m_dialogs->ChooseFolder(
+            this, "Select a directory to add files recursively from", lastDirectory());
+        if (folder.isEmpty())
+            return;
+        QStringList files;
+        ScanFolderRecursive(folder, m_services.GetAudioFileMask(), files);
+        AddFilesWithProgress(files, "Adding directories...");
+        setLastDirectory(AddTrailingBackslash(folder));
+        UpdateState();
+        return;
+    }
+    DirAddOptions options;
+    options.rootFolder = AddTrailingBackslash(lastDirectory());
+    options.mask = m_settings.GetAddDirMask();
+    options.ignoreTags = m_settings.GetAddDirTagMode();
+    options.types = m_settings.GetAddDirTypes();
+    options.recursive = m_settings.GetAddDirRecursive();
+    if (!m_dialogs->RunDirAdd(this, options))
+        return;
+    m_settings.SetAddDirRecursive(options.recursive);
+    m_settings.SetAddDirTagMode(options.ignoreTags);
+    m_settings.SetLastDirectory(AddTrailingBackslash(options.rootFolder));
+    m_settings.SetAddDirMask(options.mask);
+    m_settings.SetAddDirTypes(options.types);
+    m_lastMask = options.mask;
+
+    m_fileList.clear();
+    if (options.recursive)
+        ScanFolderRecursive(options.rootFolder, options.mask, m_fileList);
+    else
+        ListFolderMatching(options.rootFolder, options.mask, m_fileList);
+    AddFilesWithProgress(m_fileList, "Adding directories...",
+                         options.ignoreTags ? -1 : options.types);
+    m_fileList.clear();
+    UpdateState();
+}
+
+void TfrmMP3Explorer::AddFolderFiles(const QString& folder, const QString& mask)
+{
+    QStringList files;
+    ScanFolderRecursive(folder, mask, files);
+    for (const QString& file : files)
+        mp3listviewMPE->AddFile(file);
+}
+
+void TfrmMP3Explorer::LoadPlaylistInto(const QString& fileName)
+{
+    QStringList files;
+    const PlaylistStatus status = ReadExistingPlaylistFiles(fileName, files);
+    if (!status.ok) {
+        informMessage(status.error);
+        return;
+    }
+    for (const QString& file : files)
+        mp3listviewMPE->AddFile(file);
+}
+
+void TfrmMP3Explorer::DropPaths(const QStringList& paths)
+{
+    int count = 0;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            m_services.CountAudioFiles(AddTrailingBackslash(path), count);
+        else
+            ++count;
+    }
+    if (count == 0)
+        return;
+    {
+        ExplorerBatch batch(m_services, mp3listviewMPE, "Adding files...", kNoAnimation,
+                            int(paths.size()) - 1);
+        for (int i = 0; i < paths.size(); ++i) {
+            const QFileInfo info(paths[i]);
+            const QString extension = info.suffix().toUpper();
+            if (info.isDir())
+                AddFolderFiles(AddTrailingBackslash(paths[i]), m_services.GetAudioFileMask());
+            else if (extension == "MP3")
+                mp3listviewMPE->AddFile(paths[i]);
+            else if (extension == "M3U" || extension == "PLS")
+                LoadPlaylistInto(paths[i]);
+            batch.Step(i + 1, int(paths.size()));
+        }
+        mp3listviewMPE->ListModel()->Resort();
+    }
+    UpdateState();
+}
+
+void TfrmMP3Explorer::actSavePlaylistExecute()
+{
+    const QString fileName = m_dialogs->SaveFile(
+        this, "Save playlist", lastDirectory(),
+        "M3U Playlists (*.m3u)|*.m3u|All Playlist Files (*.m3u; *.pls)|*.pls;*.m3u");
+    if (fileName.isEmpty()) {
+        m_playlistSaved = false;
+        return;
+    }
+    const PlaylistStatus status = SavePlaylist(fileName, ListedFiles());
+    m_playlistSaved = status.ok;
+    if (!status.ok)
+        informMessage(status.error);
+}
+
+void TfrmMP3Explorer::actLoadPlaylistExecute()
+{
+    const QString fileName = m_dialogs->OpenFile(
+        this, "Select a playlist", lastDirectory(),
+        "PLS Playlists (*.pls)|*.pls|All Playlist Files (*.m3u; *.pls)|*.pls;*.m3u");
+    if (fileName.isEmpty())
+        return;
+    if (mp3listviewMPE->RowCount() > 0 &&
+        m_dialogs->Ask(this,
+                       "Would you like to append the playlist to the VI3 Dadevuza?\r\n\r\nIf you "
+                       "select YES then all files in the playlist\r\nwill be appended to the VI3 "
+                       "Dadevuza's items list.\r\n\r\nIf you select NO then the VI3 Dadevuza's "
+                       "items list\r\nfirst will be cleared, and then the playlists files\r\nbe "
+                       "loaded to it.",
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
+        m_suppressSelection = true;
+        mp3listviewMPE->ClearItems();
+        m_suppressSelection = false;
+    }
+    BeginAddingFiles();
+    LoadPlaylistInto(fileName);
+    EndAddingFiles();
+}
+
+void TfrmMP3Explorer::actRefreshViewExecute()
+{
+    QStringList folders = RowFolders();
+    folders.sort();
+    m_suppressSelection = true;
+    mp3listviewMPE->ClearItems();
+    {
+        ExplorerBatch batch(m_services, mp3listviewMPE, "Processing directories", kNoAnimation,
+                            int(folders.size()));
+        for (int i = 0; i < folders.size(); ++i) {
+            QStringList files;
+            m_services.ListFolderEntries(files, folders[i]);
+            for (const QString& name : files) {
+                const QString file = AddTrailingBackslash(folders[i]) + QFileInfo(name).fileName();
+                if (QFileInfo(file).isFile())
+                    mp3listviewMPE->AddFile(file);
+            }
+            batch.Step(i + 1, int(folders.size()));
+        }
+        mp3listviewMPE->ListModel()->Resort();
+    }
+    m_suppressSelection = false;
+    UpdateState();
+    SelectionChanged();
+}
+
+void TfrmMP3Explorer::actReloadFilesExecute()
+{
+    for (int row : mp3listviewMPE->SelectedRows())
+        mp3listviewMPE->ReloadItem(row);
+}
