@@ -77,7 +77,7 @@
     X(ReadOnlyString, SkinPath, ORVANE_GROUP_SKINS, "Path", "")                                    \
     X(String, EMail, ORVANE_GROUP_USER, "EMail", "user@example.com")                               \
     X(Int, MP3EDBLAction, ORVANE_GROUP_MP3E, "DBLAction", 0)                                       \
-    X(Int, ReadTags, ORVANE_GROUP_MP3E, "Read Tags", 0)                                            \
+    X(Int, ReadTags, ORVANE_GROUP_MP3E, "Read Tags", 13)                                           \
     X(Bool, MP3EShowGrid, ORVANE_GROUP_MP3E, "Show Grid", false)                                   \
     X(Bool, WildFileAdd, ORVANE_GROUP_MP3E, "Wild File Add", false)                                \
     X(String, LastDirectory, ORVANE_GROUP_ADD_DIR, "Last Directory", DefaultStartFolder())         \

@@ -113,7 +113,7 @@ std::vector<OptionRow> expectedOptions(const QString& home)
         READ_ONLY_ROW(SkinPath, "Preferences/Skins", "Path", ""),
         STRING_ROW(EMail, "Preferences/User", "EMail", "user@example.com"),
         INT_ROW(MP3EDBLAction, "MP3E", "DBLAction", 0),
-        INT_ROW(ReadTags, "MP3E", "Read Tags", 0),
+        INT_ROW(ReadTags, "MP3E", "Read Tags", 13),
         BOOL_ROW(MP3EShowGrid, "MP3E", "Show Grid", false),
         BOOL_ROW(WildFileAdd, "MP3E", "Wild File Add", false),
         STRING_ROW(LastDirectory, "MP3E/AddDir", "Last Directory", QDir::homePath() + "/"),
