@@ -45,6 +45,9 @@ public:
     QStringList commands;
     QList<bool> ownDeleteChanges;
     bool progressOpen = false;
+    bool cancelAfterSteps = false; // the user presses Stop once a step was shown
+    int stepsShown = 0;
+    QString playerState;
     int progressMax = -1;
     RecordingPlayer player;
     TSkinObject skin;
@@ -79,6 +82,7 @@ public:
     void StepProgressText(const QString& text) override
     {
         progressTexts.append(text);
+        ++stepsShown;
         if (onStep)
             onStep();
     }
@@ -91,6 +95,8 @@ public:
     void SetFileSelected(bool on) override { fileSelected = on; }
     void UpdateWatchedFolders() override {}
     PlayerControl* Player() override { return &player; }
+    void ShowPlayerState(const QString& text) override { playerState = text; }
+    bool ProgressCancelled() const override { return cancelAfterSteps && stepsShown > 0; }
     const TSkinObject& Skin() const override { return skin; }
     void ShowHelpContext(int) override {}
 

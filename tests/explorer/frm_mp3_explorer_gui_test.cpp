@@ -210,6 +210,24 @@ private slots:
         QCOMPARE(settings->GetLastDirectory(), folder() + "scan/");
     }
 
+    void stopInTheProgressWindowEndsTheBatchAfterTheCurrentFolder()
+    {
+        MakeFile(folder() + "scan/one/", "a.mp3", WithID3v2);
+        MakeFile(folder() + "scan/two/", "b.mp3", WithID3v2);
+        MakeFile(folder() + "scan/three/", "c.mp3", WithID3v2);
+        dialogs->dirAdds.push_back([&](DirAddOptions& options) {
+            options.rootFolder = folder() + "scan/";
+            options.recursive = true;
+            options.mask = "*.mp3";
+            return true;
+        });
+        services->cancelAfterSteps = true;
+        window->actAddDirExecute();
+        QCOMPARE(services->progressTexts.size(), 1);
+        QCOMPARE(list()->RowCount(), 1);
+        QVERIFY(!services->progressOpen);
+    }
+
     void cancellingAddDirectoriesAddsNothing()
     {
         MakeFile(folder() + "scan/", "a.mp3", WithID3v2);
@@ -419,6 +437,7 @@ private slots:
         const QRect row = list()->visualRect(list()->model()->index(0, 1));
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         QCOMPARE(services->player.played, files);
+        QCOMPARE(services->playerState, QString("Playing: a.mp3"));
         settings->SetMP3EDBLAction(1);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         QCOMPARE(services->player.enqueued, files);

@@ -56,6 +56,10 @@ public:
     void actCreateProgress() override;
     void actDeleteProgress() override;
     bool ProgressExists() const override { return m_progress.Exists(); }
+    bool ProgressCancelled() const override
+    {
+        return m_progress.Exists() && m_progress.Form()->IsCancelled();
+    }
     void SetProgressCommand(const QString& text, int animation) override;
     void SetProgressMax(int maximum) override;
     void StepProgress() override;
@@ -68,6 +72,7 @@ public:
     void SetOwnDelete(bool on) override { m_ownDelete = on; }
     void SetFileSelected(bool on) override { m_fileSelected = on; }
     PlayerControl* Player() override { return winamp.get(); }
+    void ShowPlayerState(const QString& text) override;
     const TSkinObject& Skin() const override { return *skin; }
     void ShowHelpContext(int context) override;
 

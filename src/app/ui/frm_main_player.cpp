@@ -121,3 +121,8 @@ void TfrmMain::changeColor()
     m_mdiArea->SetBackgroundColor(color);
     StoreBackgroundColor(m_settings, color);
 }
+
+void TfrmMain::ShowPlayerState(const QString& text)
+{
+    m_statusBar->SetStateText(text);
+}

@@ -1,8 +1,10 @@
 #include "app/ui/frm_progress_form.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -38,11 +40,11 @@ QImage copyAnimationFrame(int frame)
 TfrmProgressForm::TfrmProgressForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       m_command(new QLabel(this)), m_message(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_picture(new QLabel(this))
+      m_picture(new QLabel(this)), m_stop(new QPushButton("Stop", this))
 {
     setObjectName("frmProgressForm");
     setWindowTitle("Orvane");
-    setFixedSize(380, 100);
+    setFixedSize(380, 124);
     m_picture->setGeometry(10, 20, kPictureSize, kPictureSize);
     m_command->setGeometry(80, 10, 290, 20);
     m_command->setStyleSheet("font-weight: bold");
@@ -50,6 +52,20 @@ TfrmProgressForm::TfrmProgressForm(QWidget* parent)
     m_bar->setGeometry(80, 64, 290, 18);
     m_bar->setTextVisible(false);
     m_bar->hide();
+    m_stop->setGeometry(295, 92, 75, 24);
+    m_stop->setToolTip("Stop after the current file");
+    connect(m_stop, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        m_stop->setEnabled(false);
+    });
+}
+
+void TfrmProgressForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        m_stop->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TfrmProgressForm::SetCommand(const QString& text, int animation)

@@ -32,6 +32,8 @@ public:
     virtual void actCreateProgress() = 0;
     virtual void actDeleteProgress() = 0;
     virtual bool ProgressExists() const = 0;
+    // The user asked the running batch to stop (the progress window's Stop button).
+    virtual bool ProgressCancelled() const = 0;
     virtual void SetProgressCommand(const QString& text, int animation) = 0;
     virtual void SetProgressMax(int maximum) = 0;
     virtual void StepProgress() = 0;
@@ -53,6 +55,8 @@ public:
 
     // Null when no player controller is available.
     virtual PlayerControl* Player() = 0;
+    // The play-state panel of the status bar ("Playing: ...").
+    virtual void ShowPlayerState(const QString& text) = 0;
     virtual const TSkinObject& Skin() const = 0;
     // Opens the help page of a context number.
     virtual void ShowHelpContext(int context) = 0;

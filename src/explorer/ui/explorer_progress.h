@@ -32,12 +32,14 @@ public:
     ExplorerBatch(const ExplorerBatch&) = delete;
     ExplorerBatch& operator=(const ExplorerBatch&) = delete;
 
-    // "File %d of %d", letting pending events run every 20 steps.
-    void Step(int number, int total)
+    // "File %d of %d", letting pending events run every 20 steps. False when the user stopped
+    // the batch: the caller ends it after the current file.
+    [[nodiscard]] bool Step(int number, int total)
     {
         m_services.StepProgressText(QString("File %1 of %2").arg(number).arg(total));
         if (number % 20 == 0)
             QApplication::processEvents();
+        return !m_services.ProgressCancelled();
     }
 
 private:

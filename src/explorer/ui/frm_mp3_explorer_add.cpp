@@ -33,7 +33,8 @@ void TfrmMP3Explorer::AddFilesWithProgress(const QStringList& files, const QStri
             else
                 mp3listviewMPE->AddFileWithTagMask(files[i], tagMask);
         }
-        batch.Step(i + 1, total);
+        if (!batch.Step(i + 1, total))
+            break;
     }
     mp3listviewMPE->setDragEnabled(true);
     mp3listviewMPE->ListModel()->Resort();
@@ -135,7 +136,8 @@ void TfrmMP3Explorer::DropPaths(const QStringList& paths)
                 mp3listviewMPE->AddFile(paths[i]);
             else if (extension == "M3U" || extension == "PLS")
                 LoadPlaylistInto(paths[i]);
-            batch.Step(i + 1, int(paths.size()));
+            if (!batch.Step(i + 1, int(paths.size())))
+                break;
         }
         mp3listviewMPE->ListModel()->Resort();
     }
@@ -198,7 +200,8 @@ void TfrmMP3Explorer::actRefreshViewExecute()
                 if (QFileInfo(file).isFile())
                     mp3listviewMPE->AddFile(file);
             }
-            batch.Step(i + 1, int(folders.size()));
+            if (!batch.Step(i + 1, int(folders.size())))
+                break;
         }
         mp3listviewMPE->ListModel()->Resort();
     }

@@ -130,7 +130,7 @@ void TfrmMP3Explorer::doubleClicked()
     case 0:
         if (player) {
             player->PlayFile(fileName);
-            statusBar()->showMessage("Playing: " + QFileInfo(fileName).fileName(), 5000);
+            m_services.ShowPlayerState("Playing: " + QFileInfo(fileName).fileName());
         }
         break;
     case 1:

@@ -70,7 +70,8 @@ void TfrmMP3Explorer::deleteRows(const QList<int>& rows, DeleteChoice choice)
                             int(rows.size()) + 1);
         for (int k = 0; k < rows.size(); ++k) {
             removeFile(mp3listviewMPE->GetFileName(rows[k]), choice);
-            batch.Step(k + 1, int(rows.size()));
+            if (!batch.Step(k + 1, int(rows.size())))
+                break;
         }
     }
     m_suppressSelection = true;
@@ -136,7 +137,8 @@ void TfrmMP3Explorer::copyOrMove(bool move)
         ExplorerBatch batch(m_services, mp3listviewMPE,
                             move ? "Moving files..." : "Copying files...", kCopyAnimation, rows);
         for (int row = 0; row < rows; ++row) {
-            batch.Step(row + 1, rows);
+            if (!batch.Step(row + 1, rows))
+                break;
             if (!selected.contains(row))
                 continue;
             const QString source = mp3listviewMPE->GetFileName(row);
@@ -204,7 +206,8 @@ void TfrmMP3Explorer::actExtensionRenamerExecute()
             const QString name = QFileInfo(names[i]).fileName();
             // A failed rename is skipped: the file keeps its name.
             RenameFileInFolder(root + name, ReplaceExtension(name, extension));
-            batch.Step(i + 1, int(names.size()));
+            if (!batch.Step(i + 1, int(names.size())))
+                break;
         }
     }
     setLastDirectory(parentFolderOf(root));
