@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr int kPatientMs = 5000;
+
+
 const char* const kBusName = "orvane-mpris-interop";
 const QString kMpvService = "org.mpris.MediaPlayer2.mpv";
 
@@ -94,8 +97,9 @@ protected:
         if (!s_skipReason.isEmpty())
             GTEST_SKIP() << qPrintable(s_skipReason);
         ASSERT_TRUE(s_mpv && s_mpv->state() == QProcess::Running);
+        // A patient controller: a loaded test machine must not look like a hung player.
         player = std::make_unique<TWinampObject>(QDBusConnection(kBusName), "mpv",
-                                                 std::make_unique<NoLauncher>());
+                                                 std::make_unique<NoLauncher>(), kPatientMs);
     }
 
     // Starts the test file and waits until the player plays it.
@@ -190,7 +194,8 @@ TEST_F(MprisPlayer, VolumeIsScaledToThePlayerAndReadBackAtStart)
     EXPECT_EQ(player->Volume(), 127);
     EXPECT_TRUE(WaitFor(
         [] { return std::abs(playerProperty("Volume").toDouble() - 127 / 255.0) < 0.005; }));
-    TWinampObject fresh(QDBusConnection(kBusName), "mpv", std::make_unique<NoLauncher>());
+    TWinampObject fresh(QDBusConnection(kBusName), "mpv", std::make_unique<NoLauncher>(),
+                        kPatientMs);
     EXPECT_EQ(fresh.Volume(), 127);
     player->SetVolume(249);
 }
