@@ -19,13 +19,5 @@ Frame\Width=1280
 Frame\Height=770
 INI
 
-export ORVANE_HOME="$home" ORVANE_SPLASH_MS=500
-xvfb-run -a -s '-screen 0 1280x800x24' bash -c "
-    '$build/orvane' &
-    pid=\$!
-    sleep 5
-    import -window root '$out'
-    kill \$pid
-    wait \$pid 2>/dev/null || true
-"
-echo "wrote $out"
+source "$here/scripts/screenshot_lib.sh"
+take_screenshot "$build" "$home" "$out" 5

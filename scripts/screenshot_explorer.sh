@@ -71,13 +71,5 @@ View\Normal\Colors\12=16773036
 View\Normal\Colors\TID31=16711680
 INI
 
-export ORVANE_HOME="$home" ORVANE_SPLASH_MS=500
-xvfb-run -a -s '-screen 0 1280x800x24' bash -c "
-    '$build/orvane' &
-    pid=\$!
-    sleep 7
-    import -window root '$out'
-    kill \$pid
-    wait \$pid 2>/dev/null || true
-"
-echo "wrote $out"
+source "$here/scripts/screenshot_lib.sh"
+take_screenshot "$build" "$home" "$out" 7
