@@ -53,7 +53,7 @@ ByteVector concat(std::initializer_list<ByteVector> parts)
 ByteVector readAll(const std::string& path)
 {
     FileReader r(path);
-    return r.read(0, static_cast<std::size_t>(std::max<std::int64_t>(r.size(), 0)));
+    return r.read(0, static_cast<std::size_t>(std::max<std::int64_t>(r.length(), 0)));
 }
 
 } // namespace tagbytes

@@ -20,7 +20,8 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     const std::string& error() const { return m_error; }
-    std::int64_t size() const { return m_size; }
+    // The file's length in bytes, -1 when it could not be opened.
+    std::int64_t length() const { return m_size; }
     // The permission bits at opening.
     unsigned mode() const { return m_mode; }
     // Up to length bytes from offset; fewer at the end of the file, none past it.

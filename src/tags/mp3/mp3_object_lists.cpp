@@ -30,8 +30,8 @@ bool readEmbedded(const std::string& fileName, ByteVector& bytes, std::string& e
         error = reader.error();
         return false;
     }
-    bytes = reader.read(0, static_cast<std::size_t>(reader.size()));
-    if (static_cast<std::int64_t>(bytes.size()) != reader.size()) {
+    bytes = reader.read(0, static_cast<std::size_t>(reader.length()));
+    if (static_cast<std::int64_t>(bytes.size()) != reader.length()) {
         error = systemErrorText();
         return false;
     }

@@ -64,7 +64,7 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     const std::string name = fileName.substr(fileName.rfind('/') + 1);
     m_attributes = std::string(!name.empty() && name[0] == '.' ? "H" : "") +
                    ((file.mode() & S_IWUSR) == 0 ? "R" : "");
-    m_fileSize = file.size();
+    m_fileSize = file.length();
     m_audioStart = 0;
     m_audioEnd = m_fileSize;
 
@@ -128,7 +128,7 @@ int TMP3Object::DetectTags(const std::string& fileName)
     if (!file.isOpen())
         return 0;
     int bits = 0;
-    const std::int64_t size = file.size();
+    const std::int64_t size = file.length();
     if (TID32Object::Detect(file.read(0, 3)))
         bits |= TagBitID3v2;
     std::int64_t end = size;

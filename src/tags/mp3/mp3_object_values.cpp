@@ -128,7 +128,7 @@ std::string TMP3Object::trackText(bool& fromV1) const
     } else if (HasID3v1()) {
         track = GetV1TrackText();
         if (track.size() == 1)
-            track = "0" + track;
+            track.insert(track.begin(), '0');
         fromV1 = true;
     }
     track = emptyForZeroTrack(track);
