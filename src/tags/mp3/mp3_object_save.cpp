@@ -4,24 +4,29 @@
 #include "tags/file/safe_rewrite.h"
 #include "tags/file/tag_cache.h"
 
+#include <string_view>
+
 namespace {
 
 const char* const kWriteProtected =
     "Couldn't save file:\r\r%s\r\rThe file is write protected, and Orvane couldn't override "
     "that.\r\rPossible reasons for this is that the file might be placed on an CD-ROM";
 
-std::string format(const char* pattern, const std::string& value)
+std::string format(std::string_view pattern, const std::string& value)
 {
-    std::string text = pattern;
-    auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
+    const auto at = pattern.find("%s");
+    if (at == std::string_view::npos)
+        return std::string(pattern);
+    std::string text(pattern.substr(0, at));
+    text.append(value).append(pattern.substr(at + 2));
     return text;
 }
 
 Status saveError(const char* prefix, const std::string& error, const std::string& fileName)
 {
-    return Status::failure(std::string(prefix) + error + "\r" + " File:" + fileName);
+    std::string text(prefix);
+    text.append(error).append("\r File:").append(fileName);
+    return Status::failure(std::move(text));
 }
 
 } // namespace
