@@ -11,7 +11,10 @@
 #include "tags/id3v2/frames/track_frame.h"
 #include "tags/id3v2/frames/url_frames.h"
 #include "tags/mp3/mp3_text.h"
+#include "tags/toolkit/text_codec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 
 using namespace mp3text;
@@ -90,7 +93,20 @@ std::string TMP3Object::GetRecordingYear() const
 
 std::string TMP3Object::GetRecordingDate() const
 {
-    return monthDay(dateFrame("TDRC"));
+    std::string date = monthDay(dateFrame("TDRC"));
+    if (!date.empty())
+        return date;
+    // A version 3 tag keeps day and month apart from the year, in TDAT as "DDMM". The tag keeps
+    // that frame as it was read: decode its text here.
+    std::string ddmm;
+    if (const TID32Frame* tdat = m_id3v2->FindFrame("TDAT"); tdat && tdat->IsPresent()) {
+        ByteView body(tdat->OriginalBody());
+        if (body.size() > 1 && body[0] <= 3)
+            ddmm = trim(textcodec::decode(body.mid(1), textcodec::Encoding(body[0])));
+    }
+    if (ddmm.size() == 4 && std::all_of(ddmm.begin(), ddmm.end(), ::isdigit))
+        return ddmm.substr(2, 2) + "-" + ddmm.substr(0, 2);
+    return {};
 }
 
 std::string TMP3Object::GetReleaseYear() const

@@ -123,6 +123,26 @@ TEST_F(Mp3ObjectTest, TrackFormsAndZeroYears)
     }
 }
 
+TEST_F(Mp3ObjectTest, Version3DateComesFromTYERAndTDAT)
+{
+    ByteVector frames;
+    for (auto [id, text] : {std::pair{"TYER", "1997"}, std::pair{"TDAT", "0305"}}) {
+        appendString(frames, id);
+        appendBE32(frames, 5);
+        frames.push_back(0);
+        frames.push_back(0);
+        frames.push_back(0);
+        appendString(frames, text);
+    }
+    ByteVector tag{'I', 'D', '3', 3, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(frames.size())};
+    auto p = write("v23date.mp3", concat({tag, frames, audio}));
+    TMP3Object mp3;
+    ASSERT_TRUE(mp3.LoadFromFile(p, false).ok());
+    EXPECT_EQ(mp3.GetRecordingYear(), "1997");
+    EXPECT_EQ(mp3.GetRecordingDate(), "05-03");
+    EXPECT_EQ(mp3.GetYear(), "1997");
+}
+
 TEST_F(Mp3ObjectTest, CommentsSkipMusicMatchDescriptions)
 {
     TMP3Object mp3;
