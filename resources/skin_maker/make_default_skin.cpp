@@ -13,6 +13,16 @@
 
 namespace {
 
+// A two-colour gradient from (x1, y1) to (x2, y2).
+QLinearGradient gradient(qreal x1, qreal y1, qreal x2, qreal y2, const QColor& from,
+                         const QColor& to)
+{
+    QLinearGradient g(x1, y1, x2, y2);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    return g;
+}
+
 constexpr QRgb kFuchsia = 0xFFFF00FF;
 
 enum class Symbol {
@@ -318,9 +328,7 @@ QImage toolbarBackground(const QColor& top, const QColor& bottom)
 {
     QImage image = canvas(400, 48);
     QPainter p(&image);
-    QLinearGradient g(0, 0, 0, 48);
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
+    const QLinearGradient g = gradient(0, 0, 0, 48, top, bottom);
     p.fillRect(image.rect(), g);
     p.setPen(top.lighter(130));
     p.drawLine(0, 0, 399, 0);
@@ -331,9 +339,7 @@ QImage toolbarStrip()
 {
     QImage image = canvas(25, 49);
     QPainter p(&image);
-    QLinearGradient g(0, 0, 0, 49);
-    g.setColorAt(0, QColor(74, 86, 110));
-    g.setColorAt(1, QColor(38, 44, 58));
+    const QLinearGradient g = gradient(0, 0, 0, 49, QColor(74, 86, 110), QColor(38, 44, 58));
     p.fillRect(0, 0, 9, 49, g);
     for (int handle = 0; handle < 2; ++handle) {
         const int x = 9 + handle * 8;
@@ -358,9 +364,7 @@ QImage playerBar()
 {
     QImage image = canvas(256, 46);
     QPainter p(&image);
-    QLinearGradient g(0, 0, 0, 46);
-    g.setColorAt(0, QColor(30, 34, 44));
-    g.setColorAt(1, QColor(14, 16, 22));
+    const QLinearGradient g = gradient(0, 0, 0, 46, QColor(30, 34, 44), QColor(14, 16, 22));
     p.fillRect(image.rect(), g);
     for (int row : {13, 31}) {
         p.fillRect(4, row - 1, 248, 3, QColor(8, 8, 10));
@@ -379,9 +383,7 @@ QImage knob()
 {
     QImage image = canvas(9, 15);
     QPainter p(&image);
-    QLinearGradient g(0, 0, 9, 0);
-    g.setColorAt(0, QColor(250, 250, 255));
-    g.setColorAt(1, QColor(140, 150, 170));
+    const QLinearGradient g = gradient(0, 0, 9, 0, QColor(250, 250, 255), QColor(140, 150, 170));
     p.fillRect(0, 0, 9, 15, g);
     p.setPen(QColor(60, 70, 90));
     p.drawRect(0, 0, 8, 14);
@@ -393,9 +395,7 @@ QImage menuDecoration()
 {
     QImage image = canvas(22, 200);
     QPainter p(&image);
-    QLinearGradient g(0, 0, 0, 200);
-    g.setColorAt(0, QColor(44, 86, 140));
-    g.setColorAt(1, QColor(18, 32, 64));
+    const QLinearGradient g = gradient(0, 0, 0, 200, QColor(44, 86, 140), QColor(18, 32, 64));
     p.fillRect(image.rect(), g);
     p.translate(16, 190);
     p.rotate(-90);
