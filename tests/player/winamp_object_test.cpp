@@ -138,7 +138,10 @@ TEST(DesktopLauncher, StartsTheProgramWithTheFileAsOneArgument)
     const QString script = dir.path() + "/player.sh";
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + "'\n").toUtf8());
+    // Written aside and renamed, so the file appears only once it is complete.
+    f.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + ".part' && mv '" + out +
+             ".part' '" + out + "'\n")
+                .toUtf8());
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
