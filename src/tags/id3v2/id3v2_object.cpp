@@ -287,7 +287,9 @@ TID32Frame* TID32Object::FindFrame(std::string_view id) const
 TID32Frame& TID32Object::AddFrame(std::unique_ptr<TID32Frame> frame)
 {
     const std::string& id = frame->ID();
-    const bool single = id3v2ids::IsKnownID(id) && !id3v2ids::IsListKind(id);
+    // WCOM and WOAR may stand several times in a tag, each with another URL.
+    const bool repeatable = id3v2ids::IsListKind(id) || id == "WCOM" || id == "WOAR";
+    const bool single = id3v2ids::IsKnownID(id) && !repeatable;
     if (single) {
         for (auto& existing : m_frames) {
             if (existing->ID() == id) {

@@ -196,6 +196,17 @@ TEST(ID32Read, TyerFillsTheRecordingTimeAndTheLaterOfTwoSingleFramesWins)
                               Frame(3, "TIT2", Cat({{0}, B("Second")}))}))));
 }
 
+TEST(ID32Read, KeepsEveryCommercialAndArtistUrl)
+{
+    const ByteVector body =
+        Cat({Frame(3, "WCOM", B("http://shop.one/")), Frame(3, "WCOM", B("http://shop.two/")),
+             Frame(3, "WOAR", B("http://artist.one/")), Frame(3, "WOAR", B("http://artist.two/"))});
+    TID32Object tag;
+    ASSERT_TRUE(tag.Read(Tag(3, body), "w.mp3"));
+    EXPECT_EQ(tag.Frames().size(), 4u);
+    EXPECT_EQ(Hex(tag.Render(TID32WriteVersion::Version3).Bytes), Hex(Tag(3, body)));
+}
+
 TEST(ID32Read, ReadsVersion22TagsUnderTheirLaterNames)
 {
     TID32Object tag;
