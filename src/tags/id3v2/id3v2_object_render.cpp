@@ -3,6 +3,7 @@
 #include "tags/id3v2/frames/text_frame.h"
 #include "tags/id3v2/frames/undefined_frame.h"
 #include "tags/id3v2/id3v2_frame_ids.h"
+#include "tags/toolkit/text_codec.h"
 #include "tags/toolkit/text_slices.h"
 
 #include <algorithm>
@@ -86,6 +87,42 @@ std::vector<std::pair<std::string, ByteVector>> version3Forms(const TID32Frame& 
     return out;
 }
 
+// The text of a version 3 TDAT or TIME frame kept as read ("DDMM" or "HHMM"), or empty when the
+// frame is absent, opaque or holds anything else.
+std::string fourDigitsOf(const TID32Frame* frame)
+{
+    const auto* kept = dynamic_cast<const TUndefinedFrame*>(frame);
+    if (!kept || !kept->IsWritable() || kept->IsOpaque())
+        return {};
+    const ByteView body(kept->Data());
+    if (body.size() < 2 || body[0] > 3)
+        return {};
+    std::string text =
+        textslices::trimmed(textcodec::decode(body.mid(1), textcodec::Encoding(body[0])));
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text.size() == 4 && textslices::isDigits(text) ? text : std::string();
+}
+
+// A version 4 tag has no TDAT or TIME: a recording year read from a version 3 tag takes the day,
+// month and time of those frames, so that they are not lost to version 4 readers. Empty when
+// there is nothing to join.
+std::string joinedVersion3Date(const TID32Object& tag)
+{
+    const auto* year = tag.Find<TTxtFrame>("TDRC");
+    if (!year || !year->IsWritable() || year->GetText().size() != 4 ||
+        !textslices::isDigits(year->GetText()))
+        return {};
+    const std::string ddmm = fourDigitsOf(tag.FindFrame("TDAT"));
+    if (ddmm.empty())
+        return {};
+    std::string date = year->GetText() + "-" + ddmm.substr(2, 2) + "-" + ddmm.substr(0, 2);
+    const std::string hhmm = fourDigitsOf(tag.FindFrame("TIME"));
+    if (!hhmm.empty())
+        date += "T" + hhmm.substr(0, 2) + ":" + hhmm.substr(2, 2);
+    return date;
+}
+
 bool isBlankGenre(const TID32Frame& frame)
 {
     const auto* text = dynamic_cast<const TTxtFrame*>(&frame);
@@ -105,9 +142,18 @@ TID32RenderResult TID32Object::Render(TID32WriteVersion writeVersion, std::size_
     std::vector<Item> items;
     std::set<std::string> generated;
     std::vector<const TID32Frame*> kept;
+    const std::string joinedDate = version == 4 ? joinedVersion3Date(*this) : std::string();
+    if (!joinedDate.empty())
+        generated.insert("TDAT");
+    if (joinedDate.size() > 10)
+        generated.insert("TIME");
     for (const auto& f : m_frames) {
         if (!f->IsWritable() || isBlankGenre(*f))
             continue;
+        if (!joinedDate.empty() && f->ID() == "TDRC") {
+            items.push_back({id3v2ids::WriteOrderOf("TDRC"), renderText("TDRC", joinedDate, 4)});
+            continue;
+        }
         if (version == 3) {
             auto forms = version3Forms(*f);
             if (!forms.empty()) {

@@ -111,6 +111,42 @@ TEST(ID32Write, AVersion3FormBuiltFromTheFieldsReplacesTheFrameKeptFromTheTag)
               Hex(Tag(3, Cat({Frame(3, "TYER", text("2000")), Frame(3, "TDAT", text("2412"))}))));
 }
 
+TEST(ID32Write, AVersion4TagTakesTheDayMonthAndTimeOfAVersion3Date)
+{
+    const ByteVector utf16Time = Cat({{1, 0xff, 0xfe},
+                                      B(std::string_view("1\0"
+                                                         "0\0"
+                                                         "2\0"
+                                                         "0\0",
+                                                         8))});
+    struct Case
+    {
+        ByteVector v3;
+        ByteVector v4;
+    } cases[] = {
+        {Tag(3, Cat({Frame(3, "TDAT", text("0305")), Frame(3, "TYER", text("2001")),
+                     Frame(3, "TIME", utf16Time)})),
+         Tag(4, Frame(4, "TDRC", text("2001-05-03T10:20")))},
+        {Tag(3, Cat({Frame(3, "TYER", text("2001")), Frame(3, "TDAT", text("0305"))})),
+         Tag(4, Frame(4, "TDRC", text("2001-05-03")))},
+        // Nothing to join: the frames stay as they are.
+        {Tag(3, Cat({Frame(3, "TYER", text("2001")), Frame(3, "TDAT", text("spring"))})),
+         Tag(4, Cat({Frame(4, "TDRC", text("2001")), Frame(4, "TDAT", text("spring"))}))},
+        {Tag(3, Frame(3, "TDAT", text("0305"))), Tag(4, Frame(4, "TDAT", text("0305")))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hex(Reread(c.v3, TID32WriteVersion::Version4)), Hex(c.v4)) << Hex(c.v3);
+        // Back in version 3 the date is split again.
+        TID32Object tag;
+        ASSERT_TRUE(tag.Read(Reread(c.v3, TID32WriteVersion::Version4), "d.mp3"));
+        EXPECT_EQ(Hex(tag.Render(TID32WriteVersion::Version4).Bytes), Hex(c.v4));
+    }
+    EXPECT_EQ(
+        Hex(Reread(Reread(cases[0].v3, TID32WriteVersion::Version4), TID32WriteVersion::Version3)),
+        Hex(Tag(3, Cat({Frame(3, "TYER", text("2001")), Frame(3, "TDAT", text("0305")),
+                        Frame(3, "TIME", text("1020"))}))));
+}
+
 TEST(ID32Write, AGenreOf255IsNotWritten)
 {
     TID32Object tag;
