@@ -12,6 +12,7 @@
 #include "tags/id3v2/frames/url_frames.h"
 #include "tags/id3v2/frames/user_text_frame.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +72,97 @@ t.add(PCNT(count=42))
 if sys.argv[2] == "3":
     t.update_to_v23()
 t.save(sys.argv[1], v2_version=int(sys.argv[2]))
+)";
+
+// Writes tags in the shapes other writers produce into files of silence, one file per shape.
+const char* kMutagenOddShapes = R"(
+import os, struct, sys, zlib
+from mutagen.id3 import ID3
+from mutagen.id3._frames import *
+out = sys.argv[1]
+silence = (b"\xff\xfb\x90\x00" + bytes(413)) * 10
+def ss(n): return bytes([(n >> 21) & 0x7f, (n >> 14) & 0x7f, (n >> 7) & 0x7f, n & 0x7f])
+def unsync(b):
+    r = bytearray()
+    for i, c in enumerate(b):
+        r.append(c)
+        if c == 0xff and (i + 1 == len(b) or b[i + 1] == 0 or b[i + 1] >= 0xe0): r.append(0)
+    return bytes(r)
+def f3(i, body, fl=b"\0\0"): return i.encode() + struct.pack(">I", len(body)) + fl + body
+def f4(i, body, fl=b"\0\0"): return i.encode() + ss(len(body)) + fl + body
+def tag(ver, body, flags=0, footer=False):
+    t = b"ID3" + bytes([ver, 0, flags]) + ss(len(body)) + body
+    return t + (b"3DI" + bytes([ver, 0, flags]) + ss(len(body)) if footer else b"")
+def write(name, data): open(os.path.join(out, name), "wb").write(data + silence)
+def rich(enc):
+    t = ID3()
+    t.add(TIT2(encoding=enc, text=["Tïtle 日本"]))
+    t.add(TPE1(encoding=enc, text=["One", "Two"]))
+    t.add(TRCK(encoding=0, text=["03/12"]))
+    t.add(TDRC(encoding=0, text=["2001-05-03T10:20"]))
+    t.add(COMM(encoding=enc, lang="eng", desc="", text=["plain"]))
+    t.add(COMM(encoding=enc, lang="deu", desc="Notiz", text=["Grüße"]))
+    t.add(TXXX(encoding=enc, desc="MOOD", text=["calm"]))
+    t.add(TXXX(encoding=enc, desc="Ключ", text=["значение"]))
+    t.add(USLT(encoding=enc, lang="eng", desc="v1", text="a\nb"))
+    t.add(USLT(encoding=enc, lang="fra", desc="v2", text="x\ny"))
+    jpeg, png = b"\xff\xd8" + bytes(range(256)) * 4, b"\x89PNG" + b"\xff\x00" * 300
+    t.add(APIC(encoding=enc, mime="image/jpeg", type=3, desc="Front", data=jpeg))
+    t.add(APIC(encoding=enc, mime="image/png", type=4, desc="Back ü", data=png))
+    t.add(WXXX(encoding=enc, desc="shop", url="http://e.org/s"))
+    t.add(WOAR(url="http://e.org/a"))
+    t.add(WOAR(url="http://e.org/b"))
+    t.add(POPM(email="a@b", rating=128, count=3))
+    t.add(TCMP(encoding=0, text=["1"]))
+    t.add(TSO2(encoding=enc, text=["Sort"]))
+    t.add(GRP1(encoding=enc, text=["Group"]))
+    t.add(TIPL(encoding=enc, people=[["producer", "Bob"], ["mix", "Ann"]]))
+    t.add(UFID(owner="http://musicbrainz.org", data=b"abc-123"))
+    t.add(PRIV(owner="WM/Provider", data=b"\x00\x01\x02"))
+    t.add(GEOB(encoding=enc, mime="text/plain", filename="f.txt", desc="d", data=b"hello"))
+    return t
+for name, enc, ver in (("rich_v23_utf16", 1, 3), ("rich_v24_utf8", 3, 4),
+                       ("rich_v24_utf16be", 2, 4)):
+    path = os.path.join(out, name + ".mp3")
+    open(path, "wb").write(silence)
+    t = rich(enc)
+    if ver == 3: t.update_to_v23()
+    t.save(path, v2_version=ver)
+apic = b"\0image/jpeg\0\x03cover\0" + b"\xff\xd8\xff\xe0" + bytes(range(256)) * 2 + b"\xff"
+title = b"\0Hello"
+write("unsynchronised_v23.mp3", tag(3, unsync(f3("TIT2", title) + f3("APIC", apic)), 0x80))
+unsynced = f4("APIC", ss(len(apic)) + unsync(apic), b"\0\x03")
+write("frame_unsync_v24.mp3", tag(4, f4("TIT2", title) + unsynced))
+frames3 = f3("TIT2", title) + f3("TALB", b"\0Alb")
+ext3 = struct.pack(">IHI", 10, 0x8000, 20) + struct.pack(">I", zlib.crc32(frames3))
+write("extended_crc_v23.mp3", tag(3, ext3 + frames3 + bytes(20), 0x40))
+frames4 = f4("TIT2", title) + f4("TALB", b"\0Alb")
+crc = zlib.crc32(frames4)
+ext4 = ss(12) + b"\x01\x20\x05" + ss(crc >> 7) + bytes([crc & 0x7f])
+write("extended_footer_v24.mp3", tag(4, ext4 + frames4, 0x50, footer=True))
+packed = zlib.compress(b"\0Compressed title")
+album3, album4 = f3("TALB", b"\0Alb"), f4("TALB", b"\0Alb")
+write("compressed_v23.mp3", tag(3, f3("TIT2", struct.pack(">I", 18) + packed, b"\0\x80") + album3))
+write("compressed_v24.mp3", tag(4, f4("TIT2", ss(18) + packed, b"\0\x09") + album4))
+)";
+
+// Prints every frame in which two files differ, as mutagen reads them in one version, the text
+// encoding aside (we may choose another one), and the zero seconds mutagen adds to a time it
+// joins from a version 3 date.
+const char* kMutagenCompare = R"(
+import re, sys
+from mutagen.id3 import ID3
+def frames(path):
+    t = ID3(path)
+    if sys.argv[3] == "3": t.update_to_v23()
+    d = {}
+    for k, f in t.items():
+        if hasattr(f, "encoding"): f.encoding = 0
+        d[k] = re.sub(r"( \d\d:\d\d):00'", r"\1'", repr(f))
+    return d
+a, b = frames(sys.argv[1]), frames(sys.argv[2])
+for k in sorted(set(a) | set(b)):
+    if a.get(k) != b.get(k): print(k, "theirs:", a.get(k), "ours:", b.get(k))
 )";
 
 QByteArray run(const QString& program, const QStringList& args)
@@ -324,6 +416,28 @@ TEST_P(ID32Interop, WeReadWhatMutagenWrites)
     ASSERT_TRUE(reread.Read(again.Bytes, "again.mp3"));
     EXPECT_EQ(reread.Frames().size(), tag.Frames().size());
     EXPECT_EQ(reread.Render(static_cast<TID32WriteVersion>(version)).Bytes, again.Bytes);
+}
+
+TEST_P(ID32Interop, TagsInOddShapesKeepEveryFrameThroughOurRewrite)
+{
+    const int version = GetParam();
+    QTemporaryDir dir;
+    run(kPython, {"-c", kMutagenOddShapes, dir.path()});
+    const QStringList shapes = QDir(dir.path()).entryList({"*.mp3"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(shapes.size(), 9);
+    for (const QString& name : shapes) {
+        const QString theirs = dir.filePath(name);
+        TID32Object tag;
+        ASSERT_TRUE(tag.ReadFile(theirs.toStdString())) << name.toStdString();
+        EXPECT_FALSE(tag.HasDecodeErrors()) << name.toStdString();
+        const auto rendered = tag.Render(static_cast<TID32WriteVersion>(version), 32);
+        ASSERT_TRUE(rendered.Ok);
+        const QString ours = writeFile(dir, "ours_" + name, Cat({rendered.Bytes, silence()}));
+        const QByteArray differences =
+            run(kPython, {"-c", kMutagenCompare, theirs, ours, QString::number(version)});
+        EXPECT_TRUE(differences.isEmpty()) << name.toStdString() << "\n"
+                                           << differences.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ID32Interop, ::testing::Values(3, 4),
