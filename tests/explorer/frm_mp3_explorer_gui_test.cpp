@@ -396,6 +396,17 @@ private slots:
         dialogs->answers = {QMessageBox::Yes};
         window->actLoadPlaylistExecute();
         QCOMPARE(window->ListedFiles().size(), 4);
+        QCOMPARE(services->commands.last(), QString("Loading playlist..."));
+        QCOMPARE(services->progressTexts.last(), QString("File 2 of 2"));
+        QVERIFY(!services->progressOpen);
+
+        // Stop ends the loading after the current file.
+        services->cancelAfterSteps = true;
+        services->stepsShown = 0;
+        dialogs->openFile = {playlist};
+        dialogs->answers = {QMessageBox::Yes};
+        window->actLoadPlaylistExecute();
+        QCOMPARE(window->ListedFiles().size(), 5);
     }
 
     void closingAsksToSaveAPlaylist()
@@ -441,6 +452,37 @@ private slots:
         settings->SetMP3EDBLAction(1);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         QCOMPARE(services->player.enqueued, files);
+
+        // A player that cannot be started is reported, not shown as playing.
+        services->player.error = "The specified file was not found.";
+        services->playerState.clear();
+        settings->SetMP3EDBLAction(0);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(dialogs->asked, QStringList{"Error: The specified file was not found."});
+        QVERIFY(services->playerState.isEmpty());
+    }
+
+    void sendFilesToThePlayer()
+    {
+        const QStringList files = addFiles({"a.mp3", "b.mp3", "c.mp3"});
+        select({0, 2});
+        window->actSendToWinampExecute();
+        QCOMPARE(services->player.enqueued, (QStringList{files[0], files[2]}));
+
+        // No player yet: the first file starts it, the others do not start one each.
+        services->player.enqueued.clear();
+        services->player.running = false;
+        window->actSendToWinampExecute();
+        QCOMPARE(services->player.enqueued, QStringList{files[0]});
+
+        // A failure is shown once and ends the command.
+        services->player.enqueued.clear();
+        services->player.running = true;
+        services->player.error = "The player cannot add files to its playlist. Play the file "
+                                 "instead.";
+        window->actSendToWinampExecute();
+        QCOMPARE(services->player.enqueued, QStringList{files[0]});
+        QCOMPARE(dialogs->asked, QStringList{"Error: " + services->player.error});
     }
 
     void droppedFoldersFilesAndPlaylists()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class MainServices;
+class PlayerControl;
 class QAction;
 class QLabel;
 class QMenu;
@@ -138,6 +139,8 @@ private:
     QString lastDirectory() const;
     void setLastDirectory(const QString& folder);
     void informMessage(const QString& text);
+    // Shows the player's failure of the last command; true when there was one.
+    bool playerFailed(const PlayerControl& player);
     void loadSelectedIntoQuickEditor();
 
     MainServices& m_services;

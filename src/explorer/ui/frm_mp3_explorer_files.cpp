@@ -238,8 +238,23 @@ void TfrmMP3Explorer::actSendToWinampExecute()
     PlayerControl* player = m_services.Player();
     if (!player)
         return;
-    for (int row : mp3listviewMPE->SelectedRows())
+    // Without a running player the first file starts one; handing over the rest at once would
+    // start one more player per file, so they follow only once the player is there.
+    const bool wasRunning = player->IsPlayerRunning();
+    for (int row : mp3listviewMPE->SelectedRows()) {
         player->EnqueueFile(mp3listviewMPE->GetFileName(row));
+        if (playerFailed(*player) || (!wasRunning && !player->IsPlayerRunning()))
+            return;
+    }
+}
+
+bool TfrmMP3Explorer::playerFailed(const PlayerControl& player)
+{
+    const QString error = player.LastError();
+    if (error.isEmpty())
+        return false;
+    m_dialogs->ShowError(this, error);
+    return true;
 }
 
 void TfrmMP3Explorer::clearPictureEntries()
