@@ -264,6 +264,24 @@ private slots:
         QCOMPARE(list()->GetFileName(0), files[1]);
     }
 
+    void rowsRemovedDuringADeletionNeverLeadToAnotherFile()
+    {
+        const QStringList files = addFiles({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+        select({0, 2});
+        // A change reported while the batch runs removes the first row.
+        services->onStep = [&] {
+            if (services->stepsShown == 1)
+                list()->DeleteItem(0);
+        };
+        dialogs->deletes.push_back({true, DeleteChoice::Harddisk});
+        window->Actions().actDeleteItems->trigger();
+        QVERIFY(!QFileInfo::exists(files[0]));
+        QVERIFY(QFileInfo::exists(files[1]));
+        QVERIFY(!QFileInfo::exists(files[2]));
+        QVERIFY(QFileInfo::exists(files[3]));
+        QCOMPARE(window->ListedFiles(), (QStringList{files[1], files[3]}));
+    }
+
     void deleteOneRowOnlyFromTheList()
     {
         const QStringList files = addFiles({"a.mp3", "b.mp3"});

@@ -64,19 +64,31 @@ void removeFile(const QString& fileName, DeleteChoice choice)
 
 void TfrmMP3Explorer::deleteRows(const QList<int>& rows, DeleteChoice choice)
 {
+    // The names are taken first: file-system changes reported while the batch lets events run
+    // may remove rows, and a row number must never lead to another file.
+    QStringList names;
+    for (int row : rows)
+        names.append(mp3listviewMPE->GetFileName(row));
+    const int rowsBefore = mp3listviewMPE->RowCount();
     if (choice != DeleteChoice::ListOnly) {
         OwnDelete own(m_services);
         ExplorerBatch batch(m_services, mp3listviewMPE, "Deleting files", kNoAnimation,
-                            int(rows.size()) + 1);
-        for (int k = 0; k < rows.size(); ++k) {
-            removeFile(mp3listviewMPE->GetFileName(rows[k]), choice);
-            if (!batch.Step(k + 1, int(rows.size())))
+                            int(names.size()) + 1);
+        for (int k = 0; k < names.size(); ++k) {
+            removeFile(names[k], choice);
+            if (!batch.Step(k + 1, int(names.size())))
                 break;
         }
     }
     m_suppressSelection = true;
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
-        mp3listviewMPE->DeleteItem(*row);
+    if (mp3listviewMPE->RowCount() == rowsBefore) {
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+            mp3listviewMPE->DeleteItem(*row);
+    } else {
+        for (const QString& name : names)
+            mp3listviewMPE->RemoveFile(AddTrailingBackslash(QFileInfo(name).path()),
+                                       QFileInfo(name).fileName());
+    }
     m_suppressSelection = false;
 }
 
