@@ -131,6 +131,26 @@ private slots:
         QVERIFY(!a.actSimpleRename->isEnabled());
     }
 
+    void frameToolsMenuRunsTheWindowsCommands()
+    {
+        open(recordingTools());
+        QMenu* tools = window->ToolsMenu();
+        QStringList captions;
+        for (QAction* entry : tools->actions())
+            captions.append(entry->text());
+        QCOMPARE(captions, (QStringList{"Advanced Tag Editor...", "Easy tagger...",
+                                        "Rename wizard...", "Make list wizard...",
+                                        "Wipe tags..."}));
+        QVERIFY(!tools->actions()[3]->isEnabled()); // no rows yet
+        const QStringList files = addFiles({"a.mp3"});
+        QVERIFY(tools->actions()[3]->isEnabled());
+        QVERIFY(!tools->actions()[1]->isEnabled()); // the easy tag wizard is not available
+        select({0});
+        tools->actions()[3]->trigger();
+        QCOMPARE(toolRuns, 1);
+        QCOMPARE(toolFiles, files);
+    }
+
     void selectionCheckMessages()
     {
         open(recordingTools());
