@@ -17,7 +17,9 @@ class RecordingPlayer : public PlayerControl
 {
 public:
     QStringList played, enqueued;
-    bool IsPlayerRunning() override { return true; }
+    QString error;       // what every play or enqueue fails with
+    bool running = true; // a file handed over while false starts no player
+    bool IsPlayerRunning() override { return running; }
     void Play() override {}
     void Pause() override {}
     void Stop() override {}
@@ -35,7 +37,7 @@ public:
     void SetTimeMode(TimeMode) override {}
     TimeMode GetTimeMode() const override { return Elapsed; }
     QString GetCurrentEntry() override { return {}; }
-    QString LastError() const override { return {}; }
+    QString LastError() const override { return error; }
 };
 
 class FakeServices : public MainServices
@@ -153,6 +155,7 @@ public:
         return answers.empty() ? QMessageBox::Cancel : take(answers);
     }
     void Inform(QWidget*, const QString& text) override { asked.append(text); }
+    void ShowError(QWidget*, const QString& text) override { asked.append("Error: " + text); }
     bool RunDirAdd(QWidget*, DirAddOptions& options) override
     {
         titles.append("Orvane - Add Directories");

@@ -131,6 +131,26 @@ private slots:
         QVERIFY(!a.actSimpleRename->isEnabled());
     }
 
+    void frameToolsMenuRunsTheWindowsCommands()
+    {
+        open(recordingTools());
+        QMenu* tools = window->ToolsMenu();
+        QStringList captions;
+        for (QAction* entry : tools->actions())
+            captions.append(entry->text());
+        QCOMPARE(captions, (QStringList{"Advanced Tag Editor...", "Easy tagger...",
+                                        "Rename wizard...", "Make list wizard...",
+                                        "Wipe tags..."}));
+        QVERIFY(!tools->actions()[3]->isEnabled()); // no rows yet
+        const QStringList files = addFiles({"a.mp3"});
+        QVERIFY(tools->actions()[3]->isEnabled());
+        QVERIFY(!tools->actions()[1]->isEnabled()); // the easy tag wizard is not available
+        select({0});
+        tools->actions()[3]->trigger();
+        QCOMPARE(toolRuns, 1);
+        QCOMPARE(toolFiles, files);
+    }
+
     void selectionCheckMessages()
     {
         open(recordingTools());
@@ -262,6 +282,24 @@ private slots:
         QVERIFY(QFileInfo::exists(folder() + "xdg/Trash/files/a.mp3"));
         QCOMPARE(list()->RowCount(), 1);
         QCOMPARE(list()->GetFileName(0), files[1]);
+    }
+
+    void rowsRemovedDuringADeletionNeverLeadToAnotherFile()
+    {
+        const QStringList files = addFiles({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+        select({0, 2});
+        // A change reported while the batch runs removes the first row.
+        services->onStep = [&] {
+            if (services->stepsShown == 1)
+                list()->DeleteItem(0);
+        };
+        dialogs->deletes.push_back({true, DeleteChoice::Harddisk});
+        window->Actions().actDeleteItems->trigger();
+        QVERIFY(!QFileInfo::exists(files[0]));
+        QVERIFY(QFileInfo::exists(files[1]));
+        QVERIFY(!QFileInfo::exists(files[2]));
+        QVERIFY(QFileInfo::exists(files[3]));
+        QCOMPARE(window->ListedFiles(), (QStringList{files[1], files[3]}));
     }
 
     void deleteOneRowOnlyFromTheList()
@@ -396,6 +434,17 @@ private slots:
         dialogs->answers = {QMessageBox::Yes};
         window->actLoadPlaylistExecute();
         QCOMPARE(window->ListedFiles().size(), 4);
+        QCOMPARE(services->commands.last(), QString("Loading playlist..."));
+        QCOMPARE(services->progressTexts.last(), QString("File 2 of 2"));
+        QVERIFY(!services->progressOpen);
+
+        // Stop ends the loading after the current file.
+        services->cancelAfterSteps = true;
+        services->stepsShown = 0;
+        dialogs->openFile = {playlist};
+        dialogs->answers = {QMessageBox::Yes};
+        window->actLoadPlaylistExecute();
+        QCOMPARE(window->ListedFiles().size(), 5);
     }
 
     void closingAsksToSaveAPlaylist()
@@ -441,6 +490,37 @@ private slots:
         settings->SetMP3EDBLAction(1);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         QCOMPARE(services->player.enqueued, files);
+
+        // A player that cannot be started is reported, not shown as playing.
+        services->player.error = "The specified file was not found.";
+        services->playerState.clear();
+        settings->SetMP3EDBLAction(0);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(dialogs->asked, QStringList{"Error: The specified file was not found."});
+        QVERIFY(services->playerState.isEmpty());
+    }
+
+    void sendFilesToThePlayer()
+    {
+        const QStringList files = addFiles({"a.mp3", "b.mp3", "c.mp3"});
+        select({0, 2});
+        window->actSendToWinampExecute();
+        QCOMPARE(services->player.enqueued, (QStringList{files[0], files[2]}));
+
+        // No player yet: the first file starts it, the others do not start one each.
+        services->player.enqueued.clear();
+        services->player.running = false;
+        window->actSendToWinampExecute();
+        QCOMPARE(services->player.enqueued, QStringList{files[0]});
+
+        // A failure is shown once and ends the command.
+        services->player.enqueued.clear();
+        services->player.running = true;
+        services->player.error = "The player cannot add files to its playlist. Play the file "
+                                 "instead.";
+        window->actSendToWinampExecute();
+        QCOMPARE(services->player.enqueued, QStringList{files[0]});
+        QCOMPARE(dialogs->asked, QStringList{"Error: " + services->player.error});
     }
 
     void droppedFoldersFilesAndPlaylists()

@@ -170,7 +170,8 @@ TEST(PlaylistSave, RoundTripsKeepOrderAndNames)
 {
     MusicFolder music;
     const QStringList files{music.make("z/last first.mp3"), music.make("a/#hash.mp3"),
-                            music.make("ß/ü é.mp3"), music.make("z/last first.mp3")};
+                            music.make("ß/ü é.mp3"), music.make("z/last first.mp3"),
+                            music.make("#top.mp3")};
     for (const char* name : {"/lists/out.m3u", "/lists/out.pls", "/out.m3u8"}) {
         SCOPED_TRACE(name);
         const QString playlist = music.root() + name;

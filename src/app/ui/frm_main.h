@@ -70,7 +70,7 @@ public:
     void UpdateMoveActions(QAbstractItemView* listView) override;
     void UpdateCloseAll() override;
     void SetOwnDelete(bool on) override { m_ownDelete = on; }
-    void SetFileSelected(bool on) override { m_fileSelected = on; }
+    void SetFileSelected(bool on) override;
     PlayerControl* Player() override { return winamp.get(); }
     void ShowPlayerState(const QString& text) override;
     const TSkinObject& Skin() const override { return *skin; }

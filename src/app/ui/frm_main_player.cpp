@@ -31,6 +31,14 @@ void TfrmMain::updatePlayerCommands()
     m_actions.actStop->setEnabled(running);
 }
 
+void TfrmMain::SetFileSelected(bool on)
+{
+    m_fileSelected = on;
+    // A selected file can be played at once; the timer disables Play again when it may not.
+    if (on && winamp)
+        m_actions.actPlay->setEnabled(true);
+}
+
 void TfrmMain::TimerTick()
 {
     if (m_splash && !m_firstActivation) {

@@ -44,6 +44,9 @@ TfrmProgressForm::TfrmProgressForm(QWidget* parent)
 {
     setObjectName("frmProgressForm");
     setWindowTitle("Orvane");
+    // Batches let pending events run; only Stop may act meanwhile, so no other window can close
+    // the list or start a second batch under the running one.
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(380, 124);
     m_picture->setGeometry(10, 20, kPictureSize, kPictureSize);
     m_command->setGeometry(80, 10, 290, 20);

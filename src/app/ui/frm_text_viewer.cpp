@@ -101,14 +101,19 @@ bool TfrmTextViewer::SaveFile(const QString& path)
     return false;
 }
 
-void TfrmTextViewer::mnuNewClick()
+bool TfrmTextViewer::changesSettled()
 {
     if (!m_changed)
-        return;
+        return true;
     const auto answer =
         QMessageBox::question(this, "Orvane", "Would you like to save your changes?",
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !mnuSaveClick()))
+    return answer == QMessageBox::No || (answer == QMessageBox::Yes && mnuSaveClick());
+}
+
+void TfrmTextViewer::mnuNewClick()
+{
+    if (!m_changed || !changesSettled())
         return;
     m_editor->clear();
     m_changed = false;
@@ -117,6 +122,9 @@ void TfrmTextViewer::mnuNewClick()
 
 void TfrmTextViewer::mnuOpenClick()
 {
+    // Loading replaces the text: changes are saved or given up first.
+    if (!changesSettled())
+        return;
     const QString path =
         QFileDialog::getOpenFileName(this, "Select a textfile to load", m_fileName, FileFilter());
     if (!path.isEmpty())

@@ -36,6 +36,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks to save a changed text; false when the user cancelled or the save failed.
+    bool changesSettled();
     void setFileName(const QString& path);
     void showError(const QString& text);
 

@@ -79,6 +79,11 @@ void ExplorerDialogs::Inform(QWidget* parent, const QString& text)
     QMessageBox::information(parent, "Orvane", DisplayText(text));
 }
 
+void ExplorerDialogs::ShowError(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, "Orvane", DisplayText(text));
+}
+
 bool ExplorerDialogs::RunDirAdd(QWidget* parent, DirAddOptions& options)
 {
     TfrmDirAdd dialog(parent);

@@ -31,6 +31,7 @@ public:
     virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
                                             QMessageBox::StandardButtons buttons);
     virtual void Inform(QWidget* parent, const QString& text);
+    virtual void ShowError(QWidget* parent, const QString& text);
 
     // False when cancelled; options holds the choices.
     virtual bool RunDirAdd(QWidget* parent, DirAddOptions& options);

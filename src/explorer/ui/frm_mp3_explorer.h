@@ -10,6 +10,7 @@
 #include <memory>
 
 class MainServices;
+class PlayerControl;
 class QAction;
 class QLabel;
 class QMenu;
@@ -102,7 +103,8 @@ public:
     QAbstractItemView* ListView() override;
     void ApplyRowOrder(const QList<int>& order, const QList<int>& selected) override;
     QString SelectedFile() const override;
-    QMenu* ToolsMenu() override { return m_toolsMenu; }
+    // The menu of the frame's Tools button: the window's main tools and wizards.
+    QMenu* ToolsMenu() override { return m_frameToolsMenu; }
     int RowCount() const override;
     QStringList RowFolders() const override;
     void RemoveFile(const QString& folder, const QString& name) override;
@@ -138,6 +140,8 @@ private:
     QString lastDirectory() const;
     void setLastDirectory(const QString& folder);
     void informMessage(const QString& text);
+    // Shows the player's failure of the last command; true when there was one.
+    bool playerFailed(const PlayerControl& player);
     void loadSelectedIntoQuickEditor();
 
     MainServices& m_services;
@@ -152,6 +156,7 @@ private:
     QMenu* m_popup = nullptr;
     QMenu* m_toolsMenu = nullptr;
     QMenu* m_wizardsMenu = nullptr;
+    QMenu* m_frameToolsMenu = nullptr;
     QMenu* m_pictureMenu = nullptr;
     QList<QMenu*> m_pictureMenus;
     QToolBar* m_toolBar = nullptr;

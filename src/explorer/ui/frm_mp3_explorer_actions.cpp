@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 void TfrmMP3Explorer::createActions()
 {
     auto make = [this](const char* name, const QString& caption,
@@ -99,6 +101,23 @@ void TfrmMP3Explorer::createMenus()
     m_wizardsMenu = functions->addMenu("Wizards");
     m_wizardsMenu->setObjectName("popupWizards");
     fillWizards(m_wizardsMenu);
+
+    // The frame's Tools button offers these under its own captions; each entry runs the
+    // window's command and is enabled with it. "Wipe tags..." runs the tag wipe wizard.
+    m_frameToolsMenu = new QMenu(this);
+    m_frameToolsMenu->setObjectName("popupFrameTools");
+    const std::pair<const char*, QAction*> frameTools[] = {
+        {"Advanced Tag Editor...", a.actAdvancedTagEditor},
+        {"Easy tagger...", a.actEasyTagger},
+        {"Rename wizard...", a.actRenameWizard},
+        {"Make list wizard...", a.actMakeList},
+        {"Wipe tags...", a.actWipeTagsWizard}};
+    for (const auto& [caption, command] : frameTools) {
+        QAction* entry = m_frameToolsMenu->addAction(caption, command, &QAction::trigger);
+        entry->setEnabled(command->isEnabled());
+        connect(command, &QAction::changed, entry,
+                [entry, command] { entry->setEnabled(command->isEnabled()); });
+    }
 
     m_popup = new QMenu(this);
     m_popup->setObjectName("popupMP3Explorer");

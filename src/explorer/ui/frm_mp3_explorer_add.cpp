@@ -109,8 +109,19 @@ void TfrmMP3Explorer::LoadPlaylistInto(const QString& fileName)
         informMessage(status.error);
         return;
     }
-    for (const QString& file : files)
-        mp3listviewMPE->AddFile(file);
+    if (m_services.ProgressExists()) {
+        // Part of a larger batch (dropped files): that batch shows the progress.
+        for (const QString& file : files)
+            mp3listviewMPE->AddFile(file);
+        return;
+    }
+    ExplorerBatch batch(m_services, mp3listviewMPE, "Loading playlist...", kCopyAnimation,
+                        int(files.size()));
+    for (int i = 0; i < files.size(); ++i) {
+        mp3listviewMPE->AddFile(files[i]);
+        if (!batch.Step(i + 1, int(files.size())))
+            break;
+    }
 }
 
 void TfrmMP3Explorer::DropPaths(const QStringList& paths)

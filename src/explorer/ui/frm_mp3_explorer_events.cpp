@@ -130,12 +130,15 @@ void TfrmMP3Explorer::doubleClicked()
     case 0:
         if (player) {
             player->PlayFile(fileName);
-            m_services.ShowPlayerState("Playing: " + QFileInfo(fileName).fileName());
+            if (!playerFailed(*player))
+                m_services.ShowPlayerState("Playing: " + QFileInfo(fileName).fileName());
         }
         break;
     case 1:
-        if (player)
+        if (player) {
             player->EnqueueFile(fileName);
+            playerFailed(*player);
+        }
         break;
     case 2:
         m_actions.actAdvancedTagEditor->trigger();

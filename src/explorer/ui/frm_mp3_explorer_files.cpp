@@ -64,19 +64,31 @@ void removeFile(const QString& fileName, DeleteChoice choice)
 
 void TfrmMP3Explorer::deleteRows(const QList<int>& rows, DeleteChoice choice)
 {
+    // The names are taken first: file-system changes reported while the batch lets events run
+    // may remove rows, and a row number must never lead to another file.
+    QStringList names;
+    for (int row : rows)
+        names.append(mp3listviewMPE->GetFileName(row));
+    const int rowsBefore = mp3listviewMPE->RowCount();
     if (choice != DeleteChoice::ListOnly) {
         OwnDelete own(m_services);
         ExplorerBatch batch(m_services, mp3listviewMPE, "Deleting files", kNoAnimation,
-                            int(rows.size()) + 1);
-        for (int k = 0; k < rows.size(); ++k) {
-            removeFile(mp3listviewMPE->GetFileName(rows[k]), choice);
-            if (!batch.Step(k + 1, int(rows.size())))
+                            int(names.size()) + 1);
+        for (int k = 0; k < names.size(); ++k) {
+            removeFile(names[k], choice);
+            if (!batch.Step(k + 1, int(names.size())))
                 break;
         }
     }
     m_suppressSelection = true;
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
-        mp3listviewMPE->DeleteItem(*row);
+    if (mp3listviewMPE->RowCount() == rowsBefore) {
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+            mp3listviewMPE->DeleteItem(*row);
+    } else {
+        for (const QString& name : names)
+            mp3listviewMPE->RemoveFile(AddTrailingBackslash(QFileInfo(name).path()),
+                                       QFileInfo(name).fileName());
+    }
     m_suppressSelection = false;
 }
 
@@ -238,8 +250,23 @@ void TfrmMP3Explorer::actSendToWinampExecute()
     PlayerControl* player = m_services.Player();
     if (!player)
         return;
-    for (int row : mp3listviewMPE->SelectedRows())
+    // Without a running player the first file starts one; handing over the rest at once would
+    // start one more player per file, so they follow only once the player is there.
+    const bool wasRunning = player->IsPlayerRunning();
+    for (int row : mp3listviewMPE->SelectedRows()) {
         player->EnqueueFile(mp3listviewMPE->GetFileName(row));
+        if (playerFailed(*player) || (!wasRunning && !player->IsPlayerRunning()))
+            return;
+    }
+}
+
+bool TfrmMP3Explorer::playerFailed(const PlayerControl& player)
+{
+    const QString error = player.LastError();
+    if (error.isEmpty())
+        return false;
+    m_dialogs->ShowError(this, error);
+    return true;
 }
 
 void TfrmMP3Explorer::clearPictureEntries()

@@ -126,8 +126,13 @@ PlaylistStatus ReadExistingPlaylistFiles(const QString& fileName, QStringList& f
 PlaylistStatus SaveM3U(const QString& fileName, const QStringList& files)
 {
     QStringList lines;
-    for (const QString& file : files)
-        lines << PlaylistEntryFor(fileName, file);
+    for (const QString& file : files) {
+        QString entry = PlaylistEntryFor(fileName, file);
+        // A line starting with "#" is a comment: a file named so is written as "./#name".
+        if (entry.startsWith('#'))
+            entry.prepend("./");
+        lines << entry;
+    }
     return writeLines(fileName, lines);
 }
 

@@ -390,7 +390,8 @@ private slots:
         f.main->TimerTick();
         QCOMPARE(f.main->StatusBar()->TimeText(), "-00:00/00:00");
         QVERIFY(!f.main->Actions().actPlay->isEnabled());
-        f.main->SetFileSelected(true);
+        f.main->SetFileSelected(true); // Play is usable at once, not a second later
+        QVERIFY(f.main->Actions().actPlay->isEnabled());
         f.main->TimerTick();
         QVERIFY(f.main->Actions().actPlay->isEnabled());
         QVERIFY(!f.main->Actions().actPause->isEnabled());
@@ -472,6 +473,8 @@ private slots:
         f.main->actCreateProgress(); // never a second one
         TfrmProgressForm* form = f.main->Progress().Form();
         QVERIFY(form && form->isVisible());
+        // While a batch runs, the frame and its lists take no input but the Stop button.
+        QCOMPARE(QApplication::activeModalWidget(), form);
         f.main->SetProgressCommand("Adding files...", 4);
         QVERIFY(!form->IsBarVisible());
         f.main->SetProgressMax(-5);

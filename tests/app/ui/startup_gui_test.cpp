@@ -99,6 +99,13 @@ private slots:
             QVERIFY(!viewer->Editor()->toPlainText().isEmpty());
         }
         {
+            // Opening another file does not drop the changes unasked.
+            MessageBoxAnswerer answers({QMessageBox::Cancel});
+            viewer->mnuOpenClick();
+            QCOMPARE(answers.texts, QStringList{"Would you like to save your changes?"});
+            QVERIFY(viewer->Editor()->toPlainText().endsWith("third"));
+        }
+        {
             MessageBoxAnswerer answers({QMessageBox::Cancel});
             viewer->show();
             QVERIFY(!viewer->close());
