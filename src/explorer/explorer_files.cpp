@@ -55,6 +55,17 @@ void clearReadOnly(const QString& fileName)
         file.setPermissions(permissions | QFileDevice::WriteOwner);
 }
 
+// Copies a file to a target that must not exist yet; a copy that fails half way (a full disk)
+// is removed again, so no truncated file is left behind under the song's name.
+void copyWhole(const fs::path& from, const fs::path& target, std::error_code& error)
+{
+    fs::copy_file(from, target, fs::copy_options::none, error);
+    if (error && error.value() != EEXIST) {
+        std::error_code ignored;
+        fs::remove(target, ignored);
+    }
+}
+
 } // namespace
 
 void ScanFolderRecursive(const QString& folder, const QString& mask, QStringList& files)
@@ -86,7 +97,7 @@ FileOperationResult CopyFileToFolder(const QString& source, const QString& folde
 {
     std::error_code error;
     const fs::path target = fs::path(local(withSlash(folder))) / fs::path(local(source)).filename();
-    fs::copy_file(local(source), target, fs::copy_options::none, error);
+    copyWhole(local(source), target, error);
     return {!error, error.value()};
 }
 
@@ -103,8 +114,8 @@ FileOperationResult MoveFileToFolder(const QString& source, const QString& folde
     if (error.value() == EXDEV) {
         // Another file system: copy, then remove the original only once the copy is complete.
         error.clear();
-        fs::copy_file(from, target, fs::copy_options::none, error);
-        if (!error && !fs::remove(from, error)) {
+        copyWhole(from, target, error);
+        if (!error && !fs::remove(from, error) && error) {
             std::error_code ignored;
             fs::remove(target, ignored);
         }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,29 @@ TEST(FileOperations, CopyAndMoveNeverReplaceAnExistingFile)
     EXPECT_TRUE(MoveFileToFolder(source, dir.path() + "/moved/").ok);
     EXPECT_FALSE(QFileInfo::exists(source));
     EXPECT_EQ(readFile(dir.path() + "/moved/song.mp3"), QByteArray("new"));
+}
+
+TEST(FileOperations, ACopyThatFailsHalfWayLeavesNoTruncatedFile)
+{
+    QTemporaryDir dir;
+    const QString source = dir.path() + "/from/song.mp3";
+    writeFile(source, QByteArray(64 * 1024, 'a'));
+    QDir().mkpath(dir.path() + "/to");
+
+    // A file size limit makes the copy fail after its first bytes, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileOperationResult copied = CopyFileToFolder(source, dir.path() + "/to");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(copied.ok);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/to/song.mp3"));
+    EXPECT_EQ(readFile(source).size(), 64 * 1024);
 }
 
 TEST(FileOperations, RenameStaysInTheFolderAndKeepsExistingFiles)
