@@ -65,6 +65,8 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     m_attributes = std::string(!name.empty() && name[0] == '.' ? "H" : "") +
                    ((file.mode() & S_IWUSR) == 0 ? "R" : "");
     m_fileSize = file.length();
+    m_fileModified = file.modified();
+    m_fileInode = file.inode();
     m_audioStart = 0;
     m_audioEnd = m_fileSize;
 

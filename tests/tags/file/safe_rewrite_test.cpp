@@ -102,3 +102,18 @@ TEST_F(SafeRewriteTest, ModeOwnerAndExtendedAttributesAreKept)
     }
     EXPECT_EQ(entries(), 1);
 }
+
+TEST_F(SafeRewriteTest, ReaderOpensRegularFilesOnly)
+{
+    auto pipe = QDir(dir.path()).filePath("pipe.mp3").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A named pipe without a writer must not block the reader.
+    FileReader fromPipe(pipe);
+    EXPECT_FALSE(fromPipe.isOpen());
+    FileReader fromFolder(dir.path().toStdString());
+    EXPECT_FALSE(fromFolder.isOpen());
+    EXPECT_EQ(fromFolder.error(), "Is a directory");
+    FileReader fromFile(write("a.mp3", body));
+    EXPECT_TRUE(fromFile.isOpen());
+    EXPECT_EQ(fromFile.length(), std::int64_t(body.size()));
+}

@@ -149,3 +149,11 @@ TEST_F(TagCacheTest, RewriteThroughALinkReplacesTheFileItNames)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ID3v2SizeOnDisk(target), 3000 + 2048);
 }
+
+TEST_F(TagCacheTest, ID3v1IsNotAppendedToAFileThatIsGone)
+{
+    auto cache = write("c.ID31", makeV1("new"));
+    EXPECT_EQ(ApplyCachedID3v1(path("gone.mp3"), cache).message(),
+              "Error writing cached ID3v1 tag. 0 bytes written.");
+    EXPECT_FALSE(fileExists(path("gone.mp3")));
+}
