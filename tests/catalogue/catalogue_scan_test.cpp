@@ -276,3 +276,17 @@ TEST_F(CatalogueScanTest, ReaderExceptionIsReportedAsThatFilesError)
     ASSERT_EQ(scan.reports().size(), 1);
     EXPECT_TRUE(scan.reports()[0].contains("throws.mp3"));
 }
+
+TEST_F(CatalogueScanTest, RecordPathOfADamagedFolderChainIsNotFound)
+{
+    f.exec("INSERT INTO tblAlias (aid, cid, name, mappath) VALUES (7, 1, 'A', '/m/')");
+    f.exec("INSERT INTO tblTree (id, aid, parentid, name, alias) VALUES (10, 7, 11, 'x', 'x')");
+    f.exec("INSERT INTO tblTree (id, aid, parentid, name, alias) VALUES (11, 7, 10, 'y', 'y')");
+    f.exec("INSERT INTO tblTree (id, aid, parentid, name, alias) VALUES (12, 7, -1, 'top', 't')");
+    f.exec("INSERT INTO tblDetail (id, pid, filename) VALUES (1, 10, 'a.mp3')");
+    f.exec("INSERT INTO tblDetail (id, pid, filename) VALUES (2, 12, 'b.mp3')");
+    EXPECT_FALSE(RecordFilePath(f.dm.database(), 1).found);
+    auto good = RecordFilePath(f.dm.database(), 2);
+    EXPECT_TRUE(good.found);
+    EXPECT_EQ(good.filePath, "/m/top/b.mp3");
+}
