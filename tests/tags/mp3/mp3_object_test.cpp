@@ -359,3 +359,20 @@ TEST_F(Mp3ObjectTest, InformationTexts)
     EXPECT_EQ(mp3.FileSizeText(), "Filesize: 31.8 kB (32600 bytes)");
     EXPECT_EQ(mp3.TagsText(), "None");
 }
+
+TEST_F(Mp3ObjectTest, HeaderCutOffByTheEndOfTheFileIsABrokenTagNotACrash)
+{
+    for (const std::string& bytes : {std::string("ID3"), std::string("ID3\x04\x00\x00", 6)}) {
+        auto p = write("short.mp3", ByteVector(bytes.begin(), bytes.end()));
+        for (int load = 0; load < 3; ++load) {
+            TMP3Object mp3;
+            Status s = load == 0 ? mp3.LoadFromFile(p, true)
+                       : load == 1 ? mp3.LoadParts(p, true, true, true)
+                                   : mp3.LoadInfo(p);
+            ASSERT_TRUE(s.ok()) << s.message();
+            EXPECT_TRUE(mp3.HasID3v2());
+            EXPECT_EQ(mp3.AudioStart(), std::int64_t(bytes.size()));
+            EXPECT_EQ(mp3.AudioSize(), 0);
+        }
+    }
+}
