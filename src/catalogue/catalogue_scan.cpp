@@ -6,6 +6,7 @@
 #include "catalogue/scoped_transaction.h"
 #include "catalogue/stored_text.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -96,6 +97,13 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     const QString created = q.value(4).toString();
     const QString createdTime = q.value(5).toString();
     q.finish();
+    // A folder that cannot be reached (a disc not inserted, a drive not mounted) is no folder
+    // without audio: rebuilding from it would throw the whole alias away.
+    const QFileInfo folder(mappedFolder);
+    if (!folder.isDir() || !folder.isReadable() || !folder.isExecutable())
+        return SqlStatus::failure(QString("The folder %1 of alias \"%2\" cannot be read; the "
+                                          "alias was left as it is.")
+                                      .arg(mappedFolder, name));
     m_progress.setCommand(QString("Synchronizing Alias \"%1\"").arg(name));
 
     // The old rows and the new ones change together: a failed rebuild keeps the old alias.
@@ -112,6 +120,13 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     SqlStatus stored = storeAlias(cid, name, mappedFolder, icon, created, createdTime);
     if (!stored)
         return stored;
+    // Records of a folder that could not be read would be lost: keep the old alias instead.
+    if (!m_unreadableFolders.isEmpty()) {
+        m_lastAliasId = aid;
+        return SqlStatus::failure(QString("Some folders of alias \"%1\" cannot be read; the "
+                                          "alias was left as it is.")
+                                      .arg(name));
+    }
     return transaction.commit();
 }
 
@@ -120,7 +135,10 @@ SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString&
                                     const QString& createdTime)
 {
     m_progress.setCommand("Building tree...");
-    const QStringList folders = folderscan::FindAudioFolders(mappedFolder);
+    m_unreadableFolders.clear();
+    const QStringList folders = folderscan::FindAudioFolders(mappedFolder, &m_unreadableFolders);
+    for (const QString& folder : m_unreadableFolders)
+        m_reports.append("Couldn't read the folder " + folder + "; its files are not catalogued.");
     if (folders.isEmpty())
         return {};
     const folderscan::FolderTree tree = folderscan::BuildFolderTree(folders, mappedFolder);

@@ -31,6 +31,8 @@ public:
     SqlStatus AddAlias(int cid, const QString& collectionName, const QString& mappedFolder,
                        const QString& aliasName, int iconIndex);
     // Rebuilds an alias from its folder: same name, folder, icon and creation date, new rows.
+    // A folder of the alias that cannot be read (the mapped one missing, a subfolder without
+    // permission) fails the sync and keeps the alias as it was.
     SqlStatus SyncAlias(int aid);
 
     int ReadLastFolderId();
@@ -56,4 +58,5 @@ private:
     ScanProgress m_progress;
     int m_lastAliasId = -1;
     QStringList m_reports;
+    QStringList m_unreadableFolders; // of the last walk
 };

@@ -11,7 +11,8 @@
 namespace folderscan {
 namespace {
 
-void walk(const QString& folder, QStringList& found, QSet<QString>& visited)
+void walk(const QString& folder, QStringList& found, QSet<QString>& visited,
+          QStringList* unreadable)
 {
     QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty() || visited.contains(canonical))
@@ -19,6 +20,12 @@ void walk(const QString& folder, QStringList& found, QSet<QString>& visited)
     visited.insert(canonical);
 
     QDir dir(folder);
+    const QFileInfo self(folder);
+    if (!self.isReadable() || !self.isExecutable()) {
+        if (unreadable)
+            unreadable->append(folder);
+        return;
+    }
     bool hasAudio = false;
     QStringList subfolders;
     const auto entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
@@ -35,7 +42,7 @@ void walk(const QString& folder, QStringList& found, QSet<QString>& visited)
     if (hasAudio && !found.contains(folder))
         found.append(folder);
     for (const QString& name : subfolders)
-        walk(folder + name + "/", found, visited);
+        walk(folder + name + "/", found, visited, unreadable);
 }
 
 struct PathNode {
@@ -63,11 +70,11 @@ bool isAudioFileName(const QString& name)
     return name.endsWith(".mp3", Qt::CaseInsensitive);
 }
 
-QStringList FindAudioFolders(const QString& folder)
+QStringList FindAudioFolders(const QString& folder, QStringList* unreadable)
 {
     QStringList found;
     QSet<QString> visited;
-    walk(AddTrailingBackslash(folder), found, visited);
+    walk(AddTrailingBackslash(folder), found, visited, unreadable);
     return found;
 }
 

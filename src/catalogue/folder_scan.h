@@ -13,8 +13,9 @@ bool isAudioFileName(const QString& name);
 
 // Depth first from folder (ending in "/"): every folder that directly holds an audio file, in
 // the order found, without duplicates. Hidden folders (name starting with ".") are not walked,
-// and a folder reached twice through links is walked once.
-QStringList FindAudioFolders(const QString& folder);
+// and a folder reached twice through links is walked once. Folders that cannot be listed are
+// added to unreadable when given.
+QStringList FindAudioFolders(const QString& folder, QStringList* unreadable = nullptr);
 
 // The audio file names directly in a folder, in the file system's order.
 QStringList ListAudioFiles(const QString& folder);

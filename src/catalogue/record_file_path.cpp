@@ -18,8 +18,9 @@ RecordLocation RecordFilePath(QSqlDatabase& db, int recordId)
 
     QString relative;
     int aid = -1;
+    bool reachedTop = false;
     // Climb by the folders' disk names; the depth bound guards against a damaged parent chain.
-    for (int depth = 0; depth < 4096; ++depth) {
+    for (int depth = 0; depth < 4096 && !reachedTop; ++depth) {
         q.prepare("SELECT parentid, name, aid FROM tblTree WHERE id=?");
         q.addBindValue(folder);
         if (!q.exec() || !q.next())
@@ -27,13 +28,14 @@ RecordLocation RecordFilePath(QSqlDatabase& db, int recordId)
         int parent = q.value(0).toInt();
         QString name = q.value(1).toString();
         aid = q.value(2).toInt();
-        if (parent == -2)
-            break;
-        relative = name + "/" + relative;
-        if (parent == -1)
-            break;
+        if (parent != -2)
+            relative = name + "/" + relative;
+        reachedTop = parent == -2 || parent == -1;
         folder = parent;
     }
+    // A chain that loops never reaches the alias: no path rather than a wrong one.
+    if (!reachedTop)
+        return result;
     q.prepare("SELECT mappath, name FROM tblAlias WHERE aid=?");
     q.addBindValue(aid);
     if (!q.exec() || !q.next())

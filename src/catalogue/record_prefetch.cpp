@@ -1,6 +1,7 @@
 #include "catalogue/record_prefetch.h"
 
 #include <algorithm>
+#include <exception>
 
 RecordPrefetch::RecordPrefetch(CatalogueRecordReader reader, std::vector<Folder> folders)
     : m_reader(std::move(reader)), m_folders(std::move(folders)), m_results(m_folders.size()),
@@ -26,7 +27,13 @@ void RecordPrefetch::run()
         results.reserve(static_cast<std::size_t>(m_folders[i].names.size()));
         for (const QString& name : m_folders[i].names) {
             Result r;
-            r.ok = m_reader(m_folders[i].path + name, r.record, r.error);
+            // An exception escaping a worker would end the program: report it as this file's error.
+            try {
+                r.ok = m_reader(m_folders[i].path + name, r.record, r.error);
+            } catch (const std::exception& e) {
+                r.ok = false;
+                r.error = QString::fromLocal8Bit(e.what());
+            }
             results.push_back(std::move(r));
         }
         std::lock_guard lock(m_mutex);

@@ -146,8 +146,17 @@ int runCatalogue(QStringList args)
         printLine(kUsage);
         return 0;
     }
+    // An option without its value must not fall back to the user's own catalogue.
+    for (const char* option : {"--database", "--icon"}) {
+        const qsizetype at = args.indexOf(option);
+        if (at >= 0 && (at + 1 >= args.size() || args[at + 1].startsWith("--")))
+            return usageError(QString(option) + " needs a value");
+    }
     const TRegObject settings;
     QString databaseFile = takeOption(args, "--database");
+    // A given file is made only in an existing folder: a mistyped path is no new catalogue.
+    if (!databaseFile.isEmpty() && !QFileInfo(databaseFile).absoluteDir().exists())
+        return fail("Cannot open the catalogue " + databaseFile + ": its folder does not exist.");
     if (databaseFile.isEmpty())
         databaseFile = DefaultCatalogueFile(settings);
     const bool json = takeFlag(args, "--json");
@@ -156,6 +165,25 @@ int runCatalogue(QStringList args)
     if (args.isEmpty())
         return usageError("a catalogue verb is missing");
     const QString verb = args.takeFirst();
+    for (const QString& arg : args)
+        if (arg.startsWith("--"))
+            return usageError("unknown option " + arg);
+    // The verb and its argument count are checked before a database file is opened or made.
+    static const QMap<QString, int> kArgumentCounts = {
+        {"collections", 0},       {"tree", 0},         {"add-collection", 1},
+        {"add-alias", 3},         {"sync-alias", 2},   {"delete-collection", 1},
+        {"delete-alias", 2},      {"records", 2},      {"add-favorite", 1}};
+    if (!kArgumentCounts.contains(verb))
+        return usageError("unknown verb " + verb);
+    if (args.size() != kArgumentCounts[verb])
+        return usageError(QString("%1 takes %2 argument(s)").arg(verb).arg(kArgumentCounts[verb]));
+    bool numberOk = false;
+    const int icon = iconText.toInt(&numberOk);
+    if (!numberOk || icon < 0 || icon > 2)
+        return usageError("--icon takes 0 (CD-R), 1 (hard disk) or 2 (zip disk)");
+    const int favoriteId = verb == "add-favorite" ? args[0].toInt(&numberOk) : 0;
+    if (!numberOk)
+        return usageError("add-favorite takes a record id");
 
     TdmOrvane dm;
     if (auto s = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !s)
@@ -182,10 +210,6 @@ int runCatalogue(QStringList args)
         return s ? 0 : fail(s.message);
     }
     if (verb == "add-alias" && needArgs(3)) {
-        bool ok = false;
-        int icon = iconText.toInt(&ok);
-        if (!ok || icon < 0 || icon > 2)
-            return usageError("--icon takes 0 (CD-R), 1 (hard disk) or 2 (zip disk)");
         QFileInfo folder(args[2]);
         if (!folder.isDir())
             return fail("The folder " + args[2] + " does not exist.");
@@ -226,11 +250,7 @@ int runCatalogue(QStringList args)
         return printRecords(db, t.aid, json);
     }
     if (verb == "add-favorite" && needArgs(1)) {
-        bool ok = false;
-        int id = args[0].toInt(&ok);
-        if (!ok)
-            return usageError("add-favorite takes a record id");
-        auto s = AddFavorite(db, id);
+        auto s = AddFavorite(db, favoriteId);
         return s ? 0 : fail(s.message);
     }
     return usageError("unknown verb or wrong arguments: " + verb);

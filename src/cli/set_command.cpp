@@ -77,8 +77,15 @@ bool v1Edit(const QString& field, const QString& value, Edit& edit, QString& err
         edit.apply = [v](TMP3Object& m) { m.SetV1Album(v); };
     else if (field == "comment")
         edit.apply = [v](TMP3Object& m) { m.SetV1Comment(v); };
-    else if (field == "year")
-        edit.apply = [n = value.toInt()](TMP3Object& m) { m.SetV1Year(n); };
+    else if (field == "year") {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok && !value.isEmpty()) {
+            error = "--v1 year takes a year";
+            return false;
+        }
+        edit.apply = [n](TMP3Object& m) { m.SetV1Year(n); };
+    }
     else if (field == "track") {
         bool ok = false;
         int n = value.toInt(&ok);
@@ -153,6 +160,10 @@ bool parse(QStringList args, std::vector<Edit>& edits, QStringList& files,
             auto v = value(i);
             if (!v)
                 return false;
+            if (!QRegularExpression("^[A-Z0-9]{4}$").match(*v).hasMatch()) {
+                error = "--remove takes a frame id such as TXXX, not " + *v;
+                return false;
+            }
             edits.push_back({true, false, [id = s(*v)](TMP3Object& m) { m.RemoveFrame(id); }});
         } else if (a == "--v1") {
             auto v = value(i);

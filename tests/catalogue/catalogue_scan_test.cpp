@@ -3,6 +3,7 @@
 #include "catalogue_helpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
@@ -209,4 +210,83 @@ TEST(FolderTree, MappedFolderAloneGivesRootFlagAndNoNodes)
     EXPECT_FALSE(chain.nodes[0].hasFiles);
     EXPECT_EQ(chain.nodes[1].parentPosition, 0);
     EXPECT_EQ(chain.nodes[1].relativePath, "A/B/");
+}
+
+TEST_F(CatalogueScanTest, OddFolderNamesAndLinkLoopsResolveToTheirFiles)
+{
+    const QStringList folders = {"It's \"Live\"", "100% _pure_", "Sigur Rós ÆØÅ", "a\\b"};
+    for (const QString& folder : folders)
+        touchFile(music, folder + "/sub/t.mp3");
+    // A link back up the tree and a link to a sibling: each real folder is walked once.
+    ASSERT_TRUE(QFile::link(music, music + "100% _pure_/loop"));
+    ASSERT_TRUE(QFile::link(music + "It's \"Live\"", music + "again"));
+    ASSERT_TRUE(addAlias().ok);
+
+    auto ids = f.rows("SELECT id FROM tblDetail");
+    EXPECT_EQ(ids.size(), folders.size());
+    QStringList resolved;
+    for (const auto& row : ids) {
+        auto where = RecordFilePath(f.dm.database(), row[0].toInt());
+        ASSERT_TRUE(where.found);
+        EXPECT_TRUE(QFileInfo::exists(where.filePath)) << where.filePath.toStdString();
+        resolved.append(QFileInfo(where.filePath).canonicalFilePath());
+    }
+    resolved.removeDuplicates();
+    EXPECT_EQ(resolved.size(), folders.size());
+}
+
+TEST_F(CatalogueScanTest, SyncOfAFolderThatCannotBeReachedKeepsTheAlias)
+{
+    touchFile(music, "disc/a.mp3");
+    const QString disc = music + "disc/";
+    CatalogueScan add(f.dm, reader);
+    ASSERT_TRUE(add.AddAlias(1, "Main", disc, "CD", 0).ok);
+    const int aid = add.lastAliasId();
+    f.exec("INSERT INTO tblFavoriter (did) VALUES (1)");
+    // The disc is not inserted: its mount folder is gone.
+    ASSERT_TRUE(QDir(disc).removeRecursively());
+
+    CatalogueScan scan(f.dm, reader);
+    auto s = scan.SyncAlias(aid);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.message, "The folder " + disc + " of alias \"CD\" cannot be read; the alias was "
+                         "left as it is.");
+    EXPECT_EQ(f.scalar("SELECT aid FROM tblAlias").toInt(), aid);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 1);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblFavoriter").toInt(), 1);
+
+    // An existing folder without audio files still removes the alias.
+    QDir().mkpath(disc);
+    ASSERT_TRUE(scan.SyncAlias(aid).ok);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblAlias").toInt(), 0);
+}
+
+TEST_F(CatalogueScanTest, ReaderExceptionIsReportedAsThatFilesError)
+{
+    touchFile(music, "good.mp3");
+    touchFile(music, "throws.mp3");
+    CatalogueScan scan(f.dm, [](const QString& path, CatalogueRecord& r, QString&) {
+        if (path.endsWith("throws.mp3"))
+            throw std::bad_alloc();
+        r = CatalogueRecord{};
+        return true;
+    });
+    ASSERT_TRUE(scan.AddAlias(1, "Main", music, "A", 1).ok);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 1);
+    ASSERT_EQ(scan.reports().size(), 1);
+    EXPECT_TRUE(scan.reports()[0].contains("throws.mp3"));
+}
+
+TEST_F(CatalogueScanTest, RecordPathOfADamagedFolderChainIsNotFound)
+{
+    f.exec("INSERT INTO tblAlias (aid, cid, name, mappath) VALUES (7, 1, 'A', '/m/')");
+    f.exec("INSERT INTO tblTree (id, aid, parentid, name, alias) VALUES (10, 7, 11, 'x', 'x')");
+    f.exec("INSERT INTO tblTree (id, aid, parentid, name, alias) VALUES (11, 7, 10, 'y', 'y')");
+    f.exec("INSERT INTO tblTree (id, aid, parentid, name, alias) VALUES (12, 7, -1, 'top', 't')");
+    f.exec("INSERT INTO tblDetail (id, pid, filename) VALUES (1, 10, 'a.mp3')");
+    f.exec("INSERT INTO tblDetail (id, pid, filename) VALUES (2, 12, 'b.mp3')");
+    EXPECT_FALSE(RecordFilePath(f.dm.database(), 1).found);
+    auto good = RecordFilePath(f.dm.database(), 2);
+    EXPECT_TRUE(good.found);
+    EXPECT_EQ(good.filePath, "/m/top/b.mp3");
 }

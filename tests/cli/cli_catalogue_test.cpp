@@ -67,3 +67,49 @@ TEST(CliCatalogue, ScanListAndResolveRecordsThenSyncAndDelete)
     ASSERT_EQ(runCli(db + QStringList{"delete-collection", "Main"}, home.path()).exitCode, 0);
     EXPECT_TRUE(runCli(db + QStringList{"collections"}, home.path()).out.trimmed().isEmpty());
 }
+
+TEST(CliCatalogue, BadInputFailsWithAMessageAndMakesNoDatabase)
+{
+    ScopedOrvaneHome home;
+    const QString file = home.path() + "cat.sqlite";
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const QList<Case> cases = {
+        {{"catalogue"}, 2, "a catalogue verb is missing"},
+        {{"catalogue", "--database", file, "bogus"}, 2, "unknown verb bogus"},
+        {{"catalogue", "tree", "--database"}, 2, "--database needs a value"},
+        {{"catalogue", "--database", "--json", "tree"}, 2, "--database needs a value"},
+        {{"catalogue", "--database", file, "records", "Main"}, 2, "records takes 2 argument(s)"},
+        {{"catalogue", "--database", file, "collections", "extra"}, 2, "collections takes 0"},
+        {{"catalogue", "--database", file, "tree", "--jsno"}, 2, "unknown option --jsno"},
+        {{"catalogue", "--database", file, "add-alias", "M", "A", "/", "--icon"}, 2,
+         "--icon needs a value"},
+        {{"catalogue", "--database", file, "add-favorite", "x"}, 2, "takes a record id"},
+        {{"catalogue", "--database", home.path() + "no/such/folder/cat.sqlite", "tree"}, 1,
+         "its folder does not exist"},
+    };
+    for (const Case& c : cases) {
+        auto r = runCli(c.args, home.path());
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(home.path() + "no"));
+    EXPECT_FALSE(QFile::exists(home.path() + "data/Databases/Orvane.sqlite"));
+
+    // A failed sync keeps the alias and says why.
+    const QString disc = home.path() + "disc/";
+    QDir().mkpath(disc);
+    ASSERT_TRUE(QFile::copy(kFixture, disc + "a.mp3"));
+    const QStringList db = {"catalogue", "--database", file};
+    ASSERT_EQ(runCli(db + QStringList{"add-collection", "Main"}, home.path()).exitCode, 0);
+    ASSERT_EQ(runCli(db + QStringList{"add-alias", "Main", "CD", disc}, home.path()).exitCode, 0);
+    ASSERT_TRUE(QDir(disc).removeRecursively());
+    auto sync = runCli(db + QStringList{"sync-alias", "Main", "CD"}, home.path());
+    EXPECT_EQ(sync.exitCode, 1);
+    EXPECT_TRUE(sync.err.contains("the alias was left as it is")) << sync.err.toStdString();
+    EXPECT_EQ(runCli(db + QStringList{"records", "Main", "CD"}, home.path()).out.count('\n'), 1);
+}

@@ -64,12 +64,24 @@ TEST(CliInfoSet, BadInputIsRefusedWithAMessage)
         {{"set", file, "--v1", "mood=x"}, "--v1 field must be"},
         {{"set", "--title", "x"}, "set needs at least one file"},
         {{"info", home.path()}, "is a folder (use -r)"},
+        {{"set", file, "--v1", "year=soon"}, "--v1 year takes a year"},
+        {{"set", file, "--remove"}, "--remove needs a value"},
+        {{"set", file, "--remove", "tit2 x"}, "--remove takes a frame id"},
+        {{"set", home.path() + "none.mp3", "--title", "x"}, "none.mp3"},
+        {{"set", home.path(), "--title", "x"}, "Is a directory"},
     };
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
     for (const auto& c : cases) {
         auto r = runCli(c.args, home.path());
         EXPECT_NE(r.exitCode, 0) << c.message;
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.message)) << r.err.toStdString();
     }
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(home.path() + "none.mp3"));
     auto missing = runCli({"info", "--json", home.path() + "none.mp3", file}, home.path());
     EXPECT_EQ(missing.exitCode, 1);
     QJsonArray out = QJsonDocument::fromJson(missing.out).array();

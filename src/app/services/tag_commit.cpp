@@ -15,6 +15,8 @@ constexpr int kMinimumPadding = 2048;
 const char* const kWriteProtected =
     "Couldn't save file:\r\r%1\r\rThe file is write protected, and Orvane couldn't override "
     "that.\r\rPossible reasons for this is that the file might be placed on an CD-ROM.";
+const char* const kMissing =
+    "Couldn't save file:\r\r%1\r\rThe file no longer exists; its tags were not written.";
 const char* const kInUse =
     "Orvane was unable to write the tag for file: \r\r%1 \r\rA possible reason is that the file "
     "is either playing\ror that the file is in use outside Orvane.";
@@ -59,7 +61,7 @@ bool IsWritable(const QString& fileName)
     if (isReadOnly(local(fileName)))
         return false;
     QFile file(fileName);
-    return file.open(QIODevice::ReadWrite);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
 }
 
 TagCommitResult CommitCachedTags(const QString& fileName, const QString& id3v2CacheFile,
@@ -83,6 +85,12 @@ TagCommitResult CommitCachedTags(const QString& fileName, const QString& id3v2Ca
         result.messages.append(QString::fromStdString(message));
     };
 
+    // A file removed or renamed since it was edited must not come back holding only tags.
+    if (!fileExists(target)) {
+        fail(QString(kMissing).arg(fileName).toStdString());
+        removeCaches();
+        return result;
+    }
     unsigned previousMode = 0;
     bool clearedReadOnly = false;
     if (isReadOnly(target)) {

@@ -8,17 +8,24 @@
 #include <unistd.h>
 
 FileReader::FileReader(const std::string& path)
-    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
 {
+    // Not blocking: opening a named pipe would otherwise wait for a writer forever.
     if (m_fd < 0) {
         m_error = systemErrorText();
         return;
     }
     struct stat st {};
-    if (fstat(m_fd, &st) == 0) {
-        m_size = st.st_size;
-        m_mode = st.st_mode & 07777;
+    if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+        ::close(m_fd);
+        m_fd = -1;
+        return;
     }
+    m_size = st.st_size;
+    m_mode = st.st_mode & 07777;
+    m_modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    m_inode = st.st_ino;
 }
 
 FileReader::~FileReader()
@@ -85,13 +92,14 @@ std::string systemErrorText()
 
 namespace {
 
+// offset -1 writes at the end of the file.
 Status writeWithMode(const std::string& path, const char* mode, std::int64_t offset,
                      ByteView bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), mode);
     if (!f)
         return Status::failure(systemErrorText());
-    bool ok = offset < 0 || fseeko(f, offset, SEEK_SET) == 0;
+    bool ok = offset < 0 ? fseeko(f, 0, SEEK_END) == 0 : fseeko(f, offset, SEEK_SET) == 0;
     ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fflush(f) == 0) && ok;
     std::string error = ok ? std::string() : systemErrorText();
@@ -110,12 +118,13 @@ Status writeInPlace(const std::string& path, std::int64_t offset, ByteView bytes
 
 Status appendToFile(const std::string& path, ByteView bytes)
 {
-    return writeWithMode(path, "ab", -1, bytes);
+    // "r+": a file that vanished must not come back as one holding only these bytes.
+    return writeWithMode(path, "r+b", -1, bytes);
 }
 
 Status writeWholeFile(const std::string& path, ByteView bytes)
 {
-    return writeWithMode(path, "wb", -1, bytes);
+    return writeWithMode(path, "wb", 0, bytes);
 }
 
 bool isReadOnly(const std::string& path)

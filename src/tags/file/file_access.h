@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-// A read-only file with positional reads (no stdio buffering, one system call a read). The first
-// block of the file is kept after the first read at offset 0, since tag and stream parsers all
-// start there.
+// A regular file opened for reading with positional reads (no stdio buffering, one system call
+// a read); anything else (a folder, a pipe, a device) fails to open. The first block of the
+// file is kept after the first read at offset 0, since tag and stream parsers all start there.
 class FileReader : public ByteSource
 {
 public:
@@ -24,6 +24,10 @@ public:
     std::int64_t length() const { return m_size; }
     // The permission bits at opening.
     unsigned mode() const { return m_mode; }
+    // The modification time (nanoseconds) and inode at opening: with the length they tell
+    // whether the file was changed or replaced later.
+    std::int64_t modified() const { return m_modified; }
+    std::uint64_t inode() const { return m_inode; }
     // Up to length bytes from offset; fewer at the end of the file, none past it.
     ByteVector read(std::int64_t offset, std::size_t length);
 
@@ -35,6 +39,8 @@ private:
     int m_fd = -1;
     std::int64_t m_size = -1;
     unsigned m_mode = 0;
+    std::int64_t m_modified = 0;
+    std::uint64_t m_inode = 0;
     std::string m_error;
     ByteVector m_head;
     bool m_headLoaded = false;
@@ -47,7 +53,7 @@ std::string systemErrorText();
 
 // Writes bytes over the file starting at offset without changing anything else.
 Status writeInPlace(const std::string& path, std::int64_t offset, ByteView bytes);
-// Appends bytes at the end of the file.
+// Appends bytes at the end of an existing file.
 Status appendToFile(const std::string& path, ByteView bytes);
 // Creates (or empties) the file and writes the bytes.
 Status writeWholeFile(const std::string& path, ByteView bytes);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,77 @@ std::string folderOf(const std::string& path)
     auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
+
+// A short hidden name in the file's own folder: the file's name plus a suffix could pass the
+// file system's name length limit.
+std::string temporaryPattern(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + ".orvane-save-XXXXXX";
+}
+
+// Extended attributes (access lists, desktop metadata) of the original go to the new file; a
+// name the file system refuses is skipped.
+void copyExtendedAttributes(int from, int to)
+{
+    ssize_t size = ::flistxattr(from, nullptr, 0);
+    if (size <= 0)
+        return;
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = ::flistxattr(from, names.data(), names.size());
+    if (size <= 0)
+        return;
+    names.resize(static_cast<std::size_t>(size));
+    std::string value;
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        ssize_t length = ::fgetxattr(from, name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length));
+        length = ::fgetxattr(from, name, value.data(), value.size());
+        if (length >= 0)
+            ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0);
+    }
+}
+
+// Copies the finished temporary file into the original's own inode, for files whose identity a
+// rename would break: more than one hard link, or an owner the new file could not be given.
+// The space is reserved first, so a full disk fails before the original is touched.
+Status copyIntoOriginal(int temp, const std::string& tempPath, const std::string& path,
+                        std::int64_t size, bool& touched)
+{
+    touched = false;
+    int out = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0)
+        return Status::failure("Cannot write " + path + ": " + systemErrorText());
+    if (size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno == ENOSPC) {
+        std::string why = systemErrorText();
+        ::close(out);
+        return Status::failure("Cannot write " + path + ": " + why);
+    }
+    ByteVector chunk(kCopyChunk);
+    std::int64_t offset = 0;
+    bool ok = true;
+    touched = true;
+    while (ok && offset < size) {
+        auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, kCopyChunk));
+        ssize_t n = ::pread(temp, chunk.data(), want, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0 && ::pwrite(out, chunk.data(), static_cast<std::size_t>(n), offset) == n;
+        offset += n > 0 ? n : 0;
+    }
+    ok = ok && ::ftruncate(out, size) == 0 && ::fsync(out) == 0;
+    std::string why = ok ? std::string() : systemErrorText();
+    ok = ::close(out) == 0 && ok;
+    if (!ok) // the original is damaged now: the complete new file stays for the user
+        return Status::failure("Error writing " + path + ": " + why +
+                               ". The complete new file is kept as " + tempPath);
+    return {};
+}
+
 
 } // namespace
 
@@ -67,7 +139,7 @@ Status SafeRewrite::commit()
     if (hadOriginal && (original.st_mode & S_IWUSR) == 0)
         return Status::failure(m_path + ": the file is write protected.");
 
-    std::string pattern = m_path + ".orvane-XXXXXX";
+    std::string pattern = temporaryPattern(m_path);
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return Status::failure("Cannot create a temporary file in " + folderOf(m_path) + ": " +
@@ -80,21 +152,33 @@ Status SafeRewrite::commit()
     };
 
     int source = -1;
+    auto closeSource = [&] {
+        if (source >= 0)
+            ::close(source);
+        source = -1;
+    };
     ByteVector chunk;
+    std::int64_t written = 0;
     for (const auto& piece : m_pieces) {
         switch (piece.kind) {
         case Piece::Kind::Bytes:
-            if (!writeAll(fd, piece.bytes.data(), piece.bytes.size()))
+            if (!writeAll(fd, piece.bytes.data(), piece.bytes.size())) {
+                closeSource();
                 return fail("Error writing " + tempPath + ": " + systemErrorText());
+            }
+            written += static_cast<std::int64_t>(piece.bytes.size());
             break;
         case Piece::Kind::Zeros: {
             ByteVector zeros(static_cast<std::size_t>(std::min<std::int64_t>(piece.length, kCopyChunk)));
             for (std::int64_t left = piece.length; left > 0;) {
                 auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, zeros.size()));
-                if (!writeAll(fd, zeros.data(), n))
+                if (!writeAll(fd, zeros.data(), n)) {
+                    closeSource();
                     return fail("Error writing " + tempPath + ": " + systemErrorText());
+                }
                 left -= static_cast<std::int64_t>(n);
             }
+            written += piece.length;
             break;
         }
         case Piece::Kind::Original: {
@@ -110,27 +194,42 @@ Status SafeRewrite::commit()
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0 || !writeAll(fd, chunk.data(), static_cast<std::size_t>(n))) {
-                    ::close(source);
-                    return fail("Error copying the audio data of " + m_path + ": " +
-                                (n == 0 ? std::string("the file is shorter than expected")
-                                        : systemErrorText()));
+                    std::string why = n == 0 ? std::string("the file is shorter than expected")
+                                             : systemErrorText();
+                    closeSource();
+                    return fail("Error copying the audio data of " + m_path + ": " + why);
                 }
                 offset += n;
                 left -= n;
             }
+            written += piece.length;
             break;
         }
         }
     }
-    if (source >= 0)
-        ::close(source);
+    closeSource();
+    bool keepInode = false;
     if (hadOriginal) {
-        // Best effort: an owner other than ours can only be kept when we may set it.
-        [[maybe_unused]] int kept = ::fchown(fd, original.st_uid, original.st_gid);
+        // An owner other than ours can only be kept when we may set it; where we may not, and
+        // where other hard links share the file, the original inode itself is rewritten.
+        keepInode = original.st_nlink > 1 ||
+                    ::fchown(fd, original.st_uid, original.st_gid) != 0;
         ::fchmod(fd, original.st_mode & 07777);
+        if (!keepInode && (source = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC)) >= 0) {
+            copyExtendedAttributes(source, fd);
+            closeSource();
+        }
     }
     if (::fsync(fd) != 0)
         return fail("Error writing " + tempPath + ": " + systemErrorText());
+    if (keepInode) {
+        bool touched = false;
+        Status copied = copyIntoOriginal(fd, tempPath, m_path, written, touched);
+        ::close(fd);
+        if (copied || !touched)
+            ::unlink(tempPath.c_str());
+        return copied;
+    }
     if (::close(fd) != 0) {
         ::unlink(tempPath.c_str());
         return Status::failure("Error writing " + tempPath + ": " + systemErrorText());

@@ -10,6 +10,9 @@
 // Rewrites a whole file safely: the new content is written to a temporary file in the same
 // folder, flushed to disk and renamed over the original, so an error at any point leaves the
 // original exactly as it was. Ranges of the original are streamed, never held in memory whole.
+// Permissions, owner and extended attributes are kept. A file with other hard links, or whose
+// owner cannot be given to a new file, keeps its inode: the finished temporary file is copied
+// back into it after its space is reserved, and kept for the user if that copy fails.
 class SafeRewrite
 {
 public:

@@ -5,10 +5,14 @@
 #include "tags/id3v2/id3v2_object.h"
 #include "tags/toolkit/syncsafe.h"
 
+#include <algorithm>
+
 namespace tagcache {
 namespace {
 
 constexpr std::size_t kHeaderSize = 10;
+// The largest body a header can declare: 28 bits, syncsafe.
+constexpr std::int64_t kMaxBodySize = 0x0FFFFFFF;
 
 std::uint8_t majorOf(WriteVersion v)
 {
@@ -79,8 +83,14 @@ Status ApplyCachedID3v2Larger(const std::string& target, const std::string& cach
     if (total < keepFrom)
         return Status::failure("Error reading MPEG. 0 bytes read.");
 
+    // Padding beyond what a header can declare would leave a tag no reader could delimit.
+    const std::int64_t body = cacheSize - static_cast<std::int64_t>(kHeaderSize);
+    if (body > kMaxBodySize)
+        return Status::failure("Error writing cached tag. 0 bytes written.");
+    padding = std::clamp<std::int64_t>(padding, 0, kMaxBodySize - body);
+
     SafeRewrite rewrite(target);
-    rewrite.addBytes(freshHeader(v, padding + cacheSize - static_cast<std::int64_t>(kHeaderSize)));
+    rewrite.addBytes(freshHeader(v, padding + body));
     rewrite.addBytes(ByteVector(cached.begin() + kHeaderSize, cached.end()));
     rewrite.addZeros(static_cast<std::size_t>(padding));
     rewrite.addOriginalRange(keepFrom, total - keepFrom);

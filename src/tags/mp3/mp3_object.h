@@ -327,6 +327,8 @@ private:
     std::string m_attributes;
     std::string m_fileName;
     std::int64_t m_fileSize = -1;
+    std::int64_t m_fileModified = 0; // with the size and inode: was the file changed since?
+    std::uint64_t m_fileInode = 0;
     std::int64_t m_audioSize = -1;
     std::int64_t m_audioStart = -1;
     std::int64_t m_audioEnd = -1;

@@ -65,13 +65,17 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     m_attributes = std::string(!name.empty() && name[0] == '.' ? "H" : "") +
                    ((file.mode() & S_IWUSR) == 0 ? "R" : "");
     m_fileSize = file.length();
+    m_fileModified = file.modified();
+    m_fileInode = file.inode();
     m_audioStart = 0;
     m_audioEnd = m_fileSize;
 
     // ID3v2 at the start: its size is known from the header; never read past the file.
     ByteVector head = file.read(0, kID3v2HeaderSize);
     if (TID32Object::Detect(head)) {
-        std::int64_t tagSize = std::min(TID32Object::SizeOnDisk(ByteView(head)), m_fileSize);
+        // A header cut off by the end of the file makes the whole file a (broken) tag.
+        const std::int64_t declared = TID32Object::SizeOnDisk(ByteView(head));
+        const std::int64_t tagSize = declared < 0 ? m_fileSize : std::min(declared, m_fileSize);
         if (id3v2 == Part::Read) {
             // One buffer per thread serves every load: lists read thousands of tags in a row.
             static thread_local ByteVector buffer;

@@ -62,9 +62,16 @@ Status TMP3Object::SaveFile(const std::string& fileName, bool writeID3v2, bool w
         rewrite.addBytes(std::move(tag.Bytes));
     }
     // The audio is streamed from the file it was loaded from; no audio is nothing to write.
-    if (m_audioLoaded && m_audioSize > 0) {
+    // Audio of a file that was changed, replaced or removed since its load would be stale.
+    FileReader source(m_fileName);
+    if (!source.isOpen() || source.length() != m_fileSize || source.modified() != m_fileModified ||
+        source.inode() != m_fileInode) {
+        restore();
+        return saveError("MP3Object: SaveFile Error: \r", "The file changed since it was read.",
+                         fileName);
+    }
+    if (m_audioSize > 0) {
         if (fileName != m_fileName) {
-            FileReader source(m_fileName);
             ByteVector audio = source.read(m_audioStart, static_cast<std::size_t>(m_audioSize));
             if (static_cast<std::int64_t>(audio.size()) != m_audioSize) {
                 restore();
@@ -73,11 +80,6 @@ Status TMP3Object::SaveFile(const std::string& fileName, bool writeID3v2, bool w
             }
             rewrite.addBytes(std::move(audio));
         } else {
-            if (fileSize(fileName) != m_fileSize) {
-                restore();
-                return saveError("MP3Object: SaveFile Error: \r",
-                                 "The file changed since it was read.", fileName);
-            }
             rewrite.addOriginalRange(m_audioStart, m_audioSize);
         }
     }

@@ -116,3 +116,23 @@ TEST_F(TagCommitTest, EmptyCacheFileRemovesEveryFrame)
     EXPECT_EQ(tagcache::ID3v2SizeOnDisk(target.toStdString()), 400);
     EXPECT_EQ(after[10], 0);
 }
+
+TEST_F(TagCommitTest, FileThatVanishedIsNotMadeAgainFromItsCachedTags)
+{
+    // Each tag kind alone would otherwise recreate the file: the larger ID3v2 tag as a file of
+    // tag and padding, the ID3v1 tag as a file of 128 bytes.
+    for (bool v2Cache : {true, false}) {
+        QString target = dir.filePath("gone.mp3");
+        auto v2 = v2Cache ? write("gone.mp3.ID32", makeTag(3, 300, "new")) : QString();
+        auto v1 = v2Cache ? QString() : write("gone.mp3.ID31", makeV1("new"));
+        auto r = CommitCachedTags(target, v2, v1, TagCommitOptions{},
+                                  [](const QString& f) { return IsWritable(f); });
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_TRUE(r.messages[0].contains("no longer exists")) << r.messages[0].toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_FALSE(QFile::exists(v2.isEmpty() ? v1 : v2));
+    }
+    EXPECT_FALSE(IsWritable(dir.filePath("gone.mp3")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("gone.mp3")));
+}

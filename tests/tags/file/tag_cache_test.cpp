@@ -149,3 +149,22 @@ TEST_F(TagCacheTest, RewriteThroughALinkReplacesTheFileItNames)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ID3v2SizeOnDisk(target), 3000 + 2048);
 }
+
+TEST_F(TagCacheTest, ID3v1IsNotAppendedToAFileThatIsGone)
+{
+    auto cache = write("c.ID31", makeV1("new"));
+    EXPECT_EQ(ApplyCachedID3v1(path("gone.mp3"), cache).message(),
+              "Error writing cached ID3v1 tag. 0 bytes written.");
+    EXPECT_FALSE(fileExists(path("gone.mp3")));
+}
+
+TEST_F(TagCacheTest, PaddingStopsWhereTheHeaderCanNoLongerDeclareTheSize)
+{
+    auto target = write("t.mp3", audio);
+    auto cache = write("c.ID32", makeTag(3, 300, "n"));
+    // 28 bits of syncsafe size: a larger padding would wrap the declared size.
+    ASSERT_TRUE(ApplyCachedID3v2Larger(target, cache, std::int64_t(1) << 28, 300, -1,
+                                       WriteVersion::V4));
+    EXPECT_EQ(ID3v2SizeOnDisk(target), 0x0FFFFFFF + 10);
+    EXPECT_EQ(fileSize(target), 0x0FFFFFFF + 10 + std::int64_t(audio.size()));
+}

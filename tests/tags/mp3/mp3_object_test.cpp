@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace tagbytes;
 
@@ -245,14 +250,52 @@ TEST_F(Mp3ObjectTest, ReadOnlyFileIsNotSavedWithoutOverride)
 
 TEST_F(Mp3ObjectTest, FileChangedSinceLoadIsNotOverwritten)
 {
-    auto p = write("changed.mp3", audio);
-    TMP3Object mp3;
-    ASSERT_TRUE(mp3.LoadFromFile(p, true).ok());
-    ByteVector shorter(audio.begin(), audio.begin() + 1000);
-    write("changed.mp3", shorter);
-    mp3.SetFrameText("TIT2", "x");
-    EXPECT_FALSE(mp3.SaveFile(p, true, false, false).ok());
-    EXPECT_EQ(readAll(p), shorter);
+    ByteVector other = audio;
+    std::reverse(other.begin(), other.end());
+    const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        std::optional<ByteVector> expected; // nullopt: the file is gone and stays gone
+    };
+    const ByteVector shorter(audio.begin(), audio.begin() + 1000);
+    const std::vector<Case> cases = {
+        {"shorter.mp3", [&](const std::string& p) { writeWholeFile(p, shorter); }, shorter},
+        // Same length, new content: only the modification time tells.
+        {"rewritten.mp3",
+         [&](const std::string& p) {
+             writeWholeFile(p, other);
+             utimensat(AT_FDCWD, p.c_str(), later, 0);
+         },
+         other},
+        // Replaced by another file of the same length and time.
+        {"replaced.mp3",
+         [&](const std::string& p) {
+             struct stat st {};
+             ::stat(p.c_str(), &st);
+             std::string aside = p + ".new";
+             writeWholeFile(aside, other);
+             const timespec same[2] = {st.st_atim, st.st_mtim};
+             utimensat(AT_FDCWD, aside.c_str(), same, 0);
+             std::rename(aside.c_str(), p.c_str());
+         },
+         other},
+        {"removed.mp3", [](const std::string& p) { std::remove(p.c_str()); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto p = write(c.name, audio);
+        TMP3Object mp3;
+        ASSERT_TRUE(mp3.LoadFromFile(p, true).ok());
+        c.change(p);
+        mp3.SetFrameText("TIT2", "x");
+        Status s = mp3.SaveFile(p, true, false, false);
+        EXPECT_FALSE(s.ok()) << c.name;
+        EXPECT_NE(s.message().find("The file changed since it was read."), std::string::npos);
+        if (c.expected)
+            EXPECT_EQ(readAll(p), *c.expected) << c.name;
+        else
+            EXPECT_FALSE(fileExists(p));
+    }
 }
 
 TEST_F(Mp3ObjectTest, SaveFileNeedsTheAudioAndAcceptsAFileWithoutAudio)
@@ -315,4 +358,21 @@ TEST_F(Mp3ObjectTest, InformationTexts)
     EXPECT_EQ(mp3.LengthText(), "Song length: " + mp3.LengthMinutes() + ":" + mp3.LengthSeconds());
     EXPECT_EQ(mp3.FileSizeText(), "Filesize: 31.8 kB (32600 bytes)");
     EXPECT_EQ(mp3.TagsText(), "None");
+}
+
+TEST_F(Mp3ObjectTest, HeaderCutOffByTheEndOfTheFileIsABrokenTagNotACrash)
+{
+    for (const std::string& bytes : {std::string("ID3"), std::string("ID3\x04\x00\x00", 6)}) {
+        auto p = write("short.mp3", ByteVector(bytes.begin(), bytes.end()));
+        for (int load = 0; load < 3; ++load) {
+            TMP3Object mp3;
+            Status s = load == 0 ? mp3.LoadFromFile(p, true)
+                       : load == 1 ? mp3.LoadParts(p, true, true, true)
+                                   : mp3.LoadInfo(p);
+            ASSERT_TRUE(s.ok()) << s.message();
+            EXPECT_TRUE(mp3.HasID3v2());
+            EXPECT_EQ(mp3.AudioStart(), std::int64_t(bytes.size()));
+            EXPECT_EQ(mp3.AudioSize(), 0);
+        }
+    }
 }
