@@ -377,6 +377,26 @@ private slots:
         QCOMPARE(list()->GetFileName(1), files[1]);
     }
 
+    void rowsRemovedDuringAMoveNeverLeadToAnotherFile()
+    {
+        const QStringList files = addFiles({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+        const QString target = folder() + "moved/";
+        QDir().mkpath(target);
+        select({2});
+        // A change reported while the batch runs removes the first row.
+        services->onStep = [&] {
+            if (services->stepsShown == 1)
+                list()->DeleteItem(0);
+        };
+        dialogs->folders = {target};
+        window->actMoveFilesExecute();
+        QVERIFY(QFileInfo::exists(target + "c.mp3"));
+        QVERIFY(!QFileInfo::exists(files[2]));
+        QVERIFY(QFileInfo::exists(files[3]));
+        QVERIFY(!QFileInfo::exists(target + "d.mp3"));
+        QCOMPARE(window->ListedFiles(), (QStringList{files[1], target + "c.mp3", files[3]}));
+    }
+
     void extensionRenamerWithOrWithoutDot()
     {
         const QString target = folder() + "ext/";
@@ -536,6 +556,15 @@ private slots:
         QCOMPARE(window->ListedFiles(), (QStringList{folder() + "dropped/a.mp3",
                                                      folder() + "dropped/sub/b.mp3", loose[0]}));
         QCOMPARE(window->StatusLabel()->text(), QString("3 files loaded."));
+    }
+
+    void rowsDraggedFromAnotherListAreAddedWhateverTheirExtension()
+    {
+        const QString mp2 = MakeFile(folder() + "music/", "layer2.mp2", WithID3v2);
+        const QString mp3 = MakeFile(folder() + "music/", "song.mp3", WithID3v2);
+        window->DropRows({mp2, mp3});
+        QCOMPARE(window->ListedFiles(), (QStringList{mp2, mp3}));
+        QCOMPARE(window->StatusLabel()->text(), QString("2 files loaded."));
     }
 
     void refreshViewRereadsTheFolders()

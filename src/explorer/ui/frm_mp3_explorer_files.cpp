@@ -144,20 +144,29 @@ void TfrmMP3Explorer::copyOrMove(bool move)
         return;
     const QString target = AddTrailingBackslash(folder);
     const int rows = mp3listviewMPE->RowCount();
+    // The names are taken first: file-system changes reported while the batch lets events run
+    // may remove rows, and a row number must never lead to another file.
     const QList<int> selected = mp3listviewMPE->SelectedRows();
+    QStringList sources(rows);
+    for (int row : selected)
+        sources[row] = mp3listviewMPE->GetFileName(row);
     {
         ExplorerBatch batch(m_services, mp3listviewMPE,
                             move ? "Moving files..." : "Copying files...", kCopyAnimation, rows);
         for (int row = 0; row < rows; ++row) {
             if (!batch.Step(row + 1, rows))
                 break;
-            if (!selected.contains(row))
+            const QString& source = sources[row];
+            if (source.isEmpty())
                 continue;
-            const QString source = mp3listviewMPE->GetFileName(row);
             const FileOperationResult result =
                 move ? MoveFileToFolder(source, target) : CopyFileToFolder(source, target);
             if (result.ok) {
-                mp3listviewMPE->SetItemPath(row, target);
+                const QFileInfo info(source);
+                const int done =
+                    mp3listviewMPE->FindFile(AddTrailingBackslash(info.path()), info.fileName());
+                if (done >= 0)
+                    mp3listviewMPE->SetItemPath(done, target);
                 continue;
             }
             const QString verb = move ? "moving" : "copying";
