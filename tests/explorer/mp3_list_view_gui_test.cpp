@@ -309,6 +309,21 @@ private slots:
         QCOMPARE(view->GetColumnText(r, "Mood"), QString());
     }
 
+    void catalogueRowsAreFilledByCaptionAndKeepTheirTagSetInTheCaption()
+    {
+        TMP3ListView view(*settings, TLvMode::lmDBE);
+        view.SetLvRegKey("DBE/View/Normal");
+        view.LoadLayout();
+        QCOMPARE(headers(view).first(), QString("Tags"));
+        const int r = view.ListModel()->AppendRow();
+        const QStringList captions = {"Tags", "Artist", "Title"};
+        view.SetColumnTextByList(r, captions, "Tags", "21L");
+        view.SetColumnTextByList(r, captions, "Artist", "Someone");
+        view.SetColumnTextByList(r, captions, "Title", "Something");
+        QCOMPARE(view.GetColumnText(r, "Artist"), QString("Someone"));
+        QCOMPARE(view.GetTagSet(r), QString("21L"));
+    }
+
     void addWithTagMask()
     {
         auto view = makeView({});

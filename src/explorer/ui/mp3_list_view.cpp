@@ -231,7 +231,8 @@ QString TMP3ListView::GetSelectedFileName() const
 
 QString TMP3ListView::GetTagSet(int index) const
 {
-    return m_model->Cell(index, ListViewMode() == TLvMode::lmDBE ? 1 : 2);
+    // The "Tags" column: sub-item 1 of a file row, the caption of a catalogue row.
+    return m_model->TagSet(index);
 }
 
 int TMP3ListView::GetPictureDescriptions(int index, QStringList& list) const
