@@ -89,6 +89,8 @@ public:
     void AddFilesWithProgress(const QStringList& files, const QString& command, int tagMask = -1);
     // The list's rows as dropped files from the desktop would add them.
     void DropPaths(const QStringList& paths);
+    // Rows dragged from another file list: every one is added with AddFile.
+    void DropRows(const QStringList& files);
 
     // OrvaneChildWindow
     Kind ChildKind() const override { return Kind::FileList; }

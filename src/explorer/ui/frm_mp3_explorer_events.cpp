@@ -190,7 +190,20 @@ void TfrmMP3Explorer::dropEvent(QDropEvent* event)
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
     event->acceptProposedAction();
-    DropPaths(paths);
+    if (qobject_cast<TMP3ListView*>(event->source()))
+        DropRows(paths);
+    else
+        DropPaths(paths);
+}
+
+void TfrmMP3Explorer::DropRows(const QStringList& files)
+{
+    // Rows of another list are files that list already shows: each is added as it is, whatever
+    // its extension, not sorted out like files from the desktop.
+    BeginAddingFiles();
+    for (const QString& file : files)
+        mp3listviewMPE->AddFile(file);
+    EndAddingFiles();
 }
 
 void TfrmMP3Explorer::closeEvent(QCloseEvent* event)
