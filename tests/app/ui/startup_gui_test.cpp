@@ -118,6 +118,30 @@ private slots:
         QCOMPARE(TfrmTextViewer::FileFilter().split(";;").size(), 7);
         QVERIFY(TfrmTextViewer::FileFilter().startsWith("Text files (*.txt);;Info files (*.nfo)"));
     }
+
+    void textViewerSavesTheBytesItLoaded()
+    {
+        GuiHome home;
+        const QString path = home.path() + "album.nfo";
+        // Box drawing of an old code page, a no-break space, CR LF line ends: not UTF-8.
+        const QByteArray original("\xC9\xCD\xBB\r\n\xBA\xA0\xE4\xBA\r\n");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(original);
+        file.close();
+
+        TfrmTextViewer viewer;
+        QVERIFY(viewer.LoadFile(path));
+        QVERIFY(viewer.SaveFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        file.close();
+
+        viewer.Editor()->appendPlainText("end");
+        QVERIFY(viewer.SaveFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original + "\r\nend\r\n");
+    }
 };
 
 QTEST_MAIN(StartupTest)
