@@ -197,6 +197,21 @@ TEST(PlaylistSave, OtherExtensionOrMissingFolderFailsAndWritesNothing)
     EXPECT_FALSE(noFolder.error.isEmpty());
 }
 
+TEST(PlaylistSave, NameWithALineBreakIsRefusedAndTheOldListKept)
+{
+    MusicFolder music;
+    const QString odd = music.make("two\nlines.mp3");
+    const QStringList files{music.make("a.mp3"), odd};
+    for (const char* name : {"/list.m3u", "/list.pls"}) {
+        const QString playlist = music.root() + name;
+        writeBytes(playlist, "old\r\n");
+        const PlaylistStatus status = SavePlaylist(playlist, files);
+        EXPECT_FALSE(status.ok) << name;
+        EXPECT_TRUE(status.error.contains(odd)) << name;
+        EXPECT_EQ(readBytes(playlist), QByteArray("old\r\n")) << name;
+    }
+}
+
 TEST(PlaylistSave, FileOnAnotherFileSystemKeepsItsFullPath)
 {
     // /dev/shm is a separate memory file system on most machines.

@@ -53,6 +53,18 @@ PlaylistStatus writeLines(const QString& fileName, const QStringList& lines)
     return {};
 }
 
+// A playlist holds one entry per line: a name with a line break in it cannot be stored, and
+// writing it would leave broken lines that name other files.
+PlaylistStatus checkStorableNames(const QString& fileName, const QStringList& files)
+{
+    for (const QString& file : files)
+        if (file.contains('\n') || file.contains('\r'))
+            return failure(QString("Cannot write the playlist \"%1\": the file name \"%2\" holds "
+                                   "a line break, which a playlist cannot store.")
+                               .arg(QDir::toNativeSeparators(fileName), file));
+    return {};
+}
+
 } // namespace
 
 PlaylistKind PlaylistKindOf(const QString& fileName)
@@ -125,6 +137,8 @@ PlaylistStatus ReadExistingPlaylistFiles(const QString& fileName, QStringList& f
 
 PlaylistStatus SaveM3U(const QString& fileName, const QStringList& files)
 {
+    if (PlaylistStatus names = checkStorableNames(fileName, files); !names.ok)
+        return names;
     QStringList lines;
     for (const QString& file : files) {
         QString entry = PlaylistEntryFor(fileName, file);
@@ -138,6 +152,8 @@ PlaylistStatus SaveM3U(const QString& fileName, const QStringList& files)
 
 PlaylistStatus SavePLS(const QString& fileName, const QStringList& files)
 {
+    if (PlaylistStatus names = checkStorableNames(fileName, files); !names.ok)
+        return names;
     QStringList lines{"[playlist]"};
     for (qsizetype i = 0; i < files.size(); ++i)
         lines << QString("File%1=%2").arg(i + 1).arg(PlaylistEntryFor(fileName, files[i]));
