@@ -91,7 +91,7 @@ bool TfrmTextViewer::SaveFile(const QString& path)
     if (file.open(QIODevice::WriteOnly)) {
         // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
         QString text = m_editor->document()->toRawText();
-        text.replace(QChar::ParagraphSeparator, '\n');
+        text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
         if (!text.isEmpty() && !text.endsWith('\n'))
             text += '\n';
         const QByteArray bytes = EncodeTextDocument(text, m_format);

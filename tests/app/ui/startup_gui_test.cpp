@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 class StartupTest : public QObject
 {
@@ -138,6 +139,9 @@ private slots:
         file.close();
 
         viewer.Editor()->appendPlainText("end");
+        // A soft line break (Shift+Return) is a line end in the file, not a reason for UTF-8.
+        viewer.Editor()->moveCursor(QTextCursor::End);
+        QTest::keyClick(viewer.Editor(), Qt::Key_Return, Qt::ShiftModifier);
         QVERIFY(viewer.SaveFile(path));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), original + "\r\nend\r\n");
