@@ -114,6 +114,27 @@ TEST(PlaylistRead, M3u8FileUrlsBackslashesAndLatin1Text)
     EXPECT_EQ(list, QStringList({a, a, e}));
 }
 
+TEST(PlaylistRead, Utf16ListsAreReadByTheirByteOrderMark)
+{
+    MusicFolder music;
+    const QString e = music.make("été/ä.mp3");
+    const QString text = QString::fromUtf8("#EXTM3U\r\nété\\ä.mp3\r\n");
+    for (bool littleEndian : {true, false}) {
+        QByteArray bytes(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                                  : QByteArray{&high, 1} + QByteArray{&low, 1};
+        }
+        const QString m3u = music.root() + "/list.m3u";
+        writeBytes(m3u, bytes);
+        QStringList list;
+        ASSERT_TRUE(ReadPlaylist(m3u, list).ok);
+        EXPECT_EQ(list, QStringList{e}) << littleEndian;
+    }
+}
+
 TEST(PlaylistRead, MissingFilesAreSkippedAndReported)
 {
     MusicFolder music;

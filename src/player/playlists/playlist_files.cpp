@@ -22,10 +22,18 @@ PlaylistStatus readLines(const QString& fileName, QStringList& lines)
         return failure(QString("Cannot read the playlist \"%1\": %2")
                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    QString text;
+    // Lists saved as UTF-16 say so by their byte-order mark; the rest are UTF-8 or, failing
+    // that, a single-byte code page read as Latin-1.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16);
+        text = utf16.decode(bytes);
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace("\r\n", "\n").replace('\r', '\n');
