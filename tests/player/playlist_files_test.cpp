@@ -114,6 +114,27 @@ TEST(PlaylistRead, M3u8FileUrlsBackslashesAndLatin1Text)
     EXPECT_EQ(list, QStringList({a, a, e}));
 }
 
+TEST(PlaylistRead, Utf16ListsAreReadByTheirByteOrderMark)
+{
+    MusicFolder music;
+    const QString e = music.make("été/ä.mp3");
+    const QString text = QString::fromUtf8("#EXTM3U\r\nété\\ä.mp3\r\n");
+    for (bool littleEndian : {true, false}) {
+        QByteArray bytes(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                                  : QByteArray{&high, 1} + QByteArray{&low, 1};
+        }
+        const QString m3u = music.root() + "/list.m3u";
+        writeBytes(m3u, bytes);
+        QStringList list;
+        ASSERT_TRUE(ReadPlaylist(m3u, list).ok);
+        EXPECT_EQ(list, QStringList{e}) << littleEndian;
+    }
+}
+
 TEST(PlaylistRead, MissingFilesAreSkippedAndReported)
 {
     MusicFolder music;
@@ -195,6 +216,21 @@ TEST(PlaylistSave, OtherExtensionOrMissingFolderFailsAndWritesNothing)
     const PlaylistStatus noFolder = SavePlaylist(music.root() + "/none/list.m3u", files);
     EXPECT_FALSE(noFolder.ok);
     EXPECT_FALSE(noFolder.error.isEmpty());
+}
+
+TEST(PlaylistSave, NameWithALineBreakIsRefusedAndTheOldListKept)
+{
+    MusicFolder music;
+    const QString odd = music.make("two\nlines.mp3");
+    const QStringList files{music.make("a.mp3"), odd};
+    for (const char* name : {"/list.m3u", "/list.pls"}) {
+        const QString playlist = music.root() + name;
+        writeBytes(playlist, "old\r\n");
+        const PlaylistStatus status = SavePlaylist(playlist, files);
+        EXPECT_FALSE(status.ok) << name;
+        EXPECT_TRUE(status.error.contains(odd)) << name;
+        EXPECT_EQ(readBytes(playlist), QByteArray("old\r\n")) << name;
+    }
 }
 
 TEST(PlaylistSave, FileOnAnotherFileSystemKeepsItsFullPath)

@@ -52,9 +52,20 @@ void BackgroundMdiArea::paintEvent(QPaintEvent* event)
         painter.drawImage(place, m_picture);
 }
 
+bool BackgroundMdiArea::PictureAt(const QPoint& point) const
+{
+    if (m_picture.isNull())
+        return false;
+    for (const QRect& place : PlaceBackground(m_mode, viewport()->size(), m_picture.size()))
+        if (place.contains(point))
+            return true;
+    return false;
+}
+
 void BackgroundMdiArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        emit clientDoubleClicked(event->modifiers().testFlag(Qt::ShiftModifier));
+        emit clientDoubleClicked(event->modifiers().testFlag(Qt::ShiftModifier),
+                                 PictureAt(event->position().toPoint()));
     QMdiArea::mouseDoubleClickEvent(event);
 }

@@ -22,10 +22,13 @@ public:
     QImage Picture() const { return m_picture; }
     void SetMode(BackgroundMode mode);
     BackgroundMode Mode() const { return m_mode; }
+    // Whether the point of the viewport shows the background picture.
+    bool PictureAt(const QPoint& point) const;
 
 signals:
-    // shiftHeld: the Shift key was down during the double-click.
-    void clientDoubleClicked(bool shiftHeld);
+    // shiftHeld: the Shift key was down during the double-click; onPicture: the click hit the
+    // background picture.
+    void clientDoubleClicked(bool shiftHeld, bool onPicture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -363,9 +363,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfrmMain::clientDoubleClicked(bool shiftHeld)
+void TfrmMain::clientDoubleClicked(bool shiftHeld, bool onPicture)
 {
-    if (m_shiftAtLastKeyRelease || shiftHeld)
+    // The background picture always opens a file list; the bare area follows the Shift key.
+    if (!onPicture && (m_shiftAtLastKeyRelease || shiftHeld))
         actNewDBEExecute();
     else
         actNewMP3EExecute();

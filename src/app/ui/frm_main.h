@@ -139,7 +139,7 @@ private:
     bool loadSkinAtStart();
     void saveAboutPicture();
     void showTipOfTheDay();
-    void clientDoubleClicked(bool shiftHeld);
+    void clientDoubleClicked(bool shiftHeld, bool onPicture);
     void moveRows(bool up);
     void play();
     void loadBackgroundPicture();

@@ -1,5 +1,7 @@
 #include "app/ui/frm_text_viewer.h"
 
+#include "app/textfile/text_document.h"
+
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -9,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStatusBar>
-#include <QTextStream>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,12 +73,13 @@ QString TfrmTextViewer::FileFilter()
 bool TfrmTextViewer::LoadFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         showError(QString("Could not open %1: %2").arg(path, file.errorString()));
         return false;
     }
-    QTextStream in(&file);
-    m_editor->setPlainText(in.readAll());
+    const DecodedTextDocument document = DecodeTextDocument(file.readAll());
+    m_format = document.format;
+    m_editor->setPlainText(document.text);
     m_changed = false;
     setFileName(path);
     return true;
@@ -85,13 +88,14 @@ bool TfrmTextViewer::LoadFile(const QString& path)
 bool TfrmTextViewer::SaveFile(const QString& path)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        out << m_editor->toPlainText();
-        if (!m_editor->toPlainText().isEmpty() && !m_editor->toPlainText().endsWith('\n'))
-            out << '\n';
-        out.flush();
-        if (file.commit()) {
+    if (file.open(QIODevice::WriteOnly)) {
+        // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
+        QString text = m_editor->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+        if (!text.isEmpty() && !text.endsWith('\n'))
+            text += '\n';
+        const QByteArray bytes = EncodeTextDocument(text, m_format);
+        if (file.write(bytes) == bytes.size() && file.commit()) {
             m_changed = false;
             setFileName(path);
             return true;
@@ -116,6 +120,7 @@ void TfrmTextViewer::mnuNewClick()
     if (!m_changed || !changesSettled())
         return;
     m_editor->clear();
+    m_format = TextDocumentFormat();
     m_changed = false;
     setFileName(QString());
 }

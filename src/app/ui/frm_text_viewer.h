@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/textfile/text_document.h"
 #include "app/ui/child_window.h"
 
 #include <QWidget>
@@ -45,5 +46,6 @@ private:
     QPlainTextEdit* m_editor;
     QStatusBar* m_status;
     QString m_fileName;
+    TextDocumentFormat m_format; // how the loaded file was stored, kept when saving
     bool m_changed = false;
 };

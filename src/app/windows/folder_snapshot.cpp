@@ -49,9 +49,11 @@ QList<ShellChange> DiffFolderSnapshots(const QString& folder, const FolderSnapsh
     for (auto it = before.entries.cbegin(); it != before.entries.cend(); ++it) {
         const QString& name = it.key();
         const FolderSnapshotEntry& entry = it.value();
+        // A name that still names an item of its kind is still there, even as a new file: a
+        // save that writes a temporary file and renames it over the old one is no deletion.
         auto now = after.entries.constFind(name);
-        if (now != after.entries.cend() && now->inode == entry.inode && now->device == entry.device)
-            continue; // still there
+        if (now != after.entries.cend() && now->isFolder == entry.isFolder)
+            continue;
         QString newName;
         for (auto a = after.entries.cbegin(); a != after.entries.cend(); ++a)
             if (a.key() != name && a->inode == entry.inode && a->device == entry.device &&

@@ -22,10 +22,18 @@ PlaylistStatus readLines(const QString& fileName, QStringList& lines)
         return failure(QString("Cannot read the playlist \"%1\": %2")
                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    QString text;
+    // Lists saved as UTF-16 say so by their byte-order mark; the rest are UTF-8 or, failing
+    // that, a single-byte code page read as Latin-1.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16);
+        text = utf16.decode(bytes);
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace("\r\n", "\n").replace('\r', '\n');
@@ -50,6 +58,18 @@ PlaylistStatus writeLines(const QString& fileName, const QStringList& lines)
     if (file.write(bytes) != bytes.size() || !file.commit())
         return failure(QString("Cannot write the playlist \"%1\": %2")
                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return {};
+}
+
+// A playlist holds one entry per line: a name with a line break in it cannot be stored, and
+// writing it would leave broken lines that name other files.
+PlaylistStatus checkStorableNames(const QString& fileName, const QStringList& files)
+{
+    for (const QString& file : files)
+        if (file.contains('\n') || file.contains('\r'))
+            return failure(QString("Cannot write the playlist \"%1\": the file name \"%2\" holds "
+                                   "a line break, which a playlist cannot store.")
+                               .arg(QDir::toNativeSeparators(fileName), file));
     return {};
 }
 
@@ -125,6 +145,8 @@ PlaylistStatus ReadExistingPlaylistFiles(const QString& fileName, QStringList& f
 
 PlaylistStatus SaveM3U(const QString& fileName, const QStringList& files)
 {
+    if (PlaylistStatus names = checkStorableNames(fileName, files); !names.ok)
+        return names;
     QStringList lines;
     for (const QString& file : files) {
         QString entry = PlaylistEntryFor(fileName, file);
@@ -138,6 +160,8 @@ PlaylistStatus SaveM3U(const QString& fileName, const QStringList& files)
 
 PlaylistStatus SavePLS(const QString& fileName, const QStringList& files)
 {
+    if (PlaylistStatus names = checkStorableNames(fileName, files); !names.ok)
+        return names;
     QStringList lines{"[playlist]"};
     for (qsizetype i = 0; i < files.size(); ++i)
         lines << QString("File%1=%2").arg(i + 1).arg(PlaylistEntryFor(fileName, files[i]));

@@ -508,6 +508,22 @@ private slots:
         QTest::mouseDClick(viewport, Qt::LeftButton, Qt::ShiftModifier, QPoint(600, 400));
         QCOMPARE(f.fileLists.size(), 2); // Shift held: the open Database Explorer is shown
         QCOMPARE(f.catalogues.size(), 1);
+
+        // A double-click on the centred background picture opens a file list, Shift or not;
+        // beside the picture the Shift key still decides.
+        for (QMdiSubWindow* window : f.main->ClientArea()->subWindowList())
+            window->showMinimized();
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        f.main->ClientArea()->SetPicture(picture);
+        f.main->SetBackgroundMode(2);
+        const QPoint centre = viewport->rect().center();
+        QVERIFY(f.main->ClientArea()->PictureAt(centre));
+        QVERIFY(!f.main->ClientArea()->PictureAt(QPoint(1, 1)));
+        QTest::keyRelease(f.main.get(), Qt::Key_A, Qt::ShiftModifier);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::ShiftModifier, centre);
+        QCOMPARE(f.fileLists.size(), 3);
+        QCOMPARE(f.catalogues.size(), 1);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 class StartupTest : public QObject
 {
@@ -117,6 +118,33 @@ private slots:
         QVERIFY(viewer->close()); // saved: closes without asking
         QCOMPARE(TfrmTextViewer::FileFilter().split(";;").size(), 7);
         QVERIFY(TfrmTextViewer::FileFilter().startsWith("Text files (*.txt);;Info files (*.nfo)"));
+    }
+
+    void textViewerSavesTheBytesItLoaded()
+    {
+        GuiHome home;
+        const QString path = home.path() + "album.nfo";
+        // Box drawing of an old code page, a no-break space, CR LF line ends: not UTF-8.
+        const QByteArray original("\xC9\xCD\xBB\r\n\xBA\xA0\xE4\xBA\r\n");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(original);
+        file.close();
+
+        TfrmTextViewer viewer;
+        QVERIFY(viewer.LoadFile(path));
+        QVERIFY(viewer.SaveFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        file.close();
+
+        viewer.Editor()->appendPlainText("end");
+        // A soft line break (Shift+Return) is a line end in the file, not a reason for UTF-8.
+        viewer.Editor()->moveCursor(QTextCursor::End);
+        QTest::keyClick(viewer.Editor(), Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(viewer.SaveFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original + "\r\nend\r\n");
     }
 };
 

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 void touch(const QString& path)
@@ -42,6 +44,29 @@ TEST(FolderSnapshot, DeletionsAndRenamesAreToldApartByTheFile)
         {Kind::FolderRenamed, base + "sub/", base + "renamed/"},
     };
     EXPECT_EQ(changes, expected);
+}
+
+TEST(FolderSnapshot, AFileReplacedUnderItsOwnNameIsStillThere)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/";
+    touch(base + "saved.mp3");
+    touch(base + "moved.mp3");
+    touch(base + "target.mp3");
+    const FolderSnapshot before = TakeFolderSnapshot(base);
+
+    // A tag save that rewrites the whole file: a new file renamed over the old name.
+    touch(base + "saved.mp3.tmp");
+    ASSERT_TRUE(::rename(QFile::encodeName(base + "saved.mp3.tmp").constData(),
+                         QFile::encodeName(base + "saved.mp3").constData()) == 0);
+    // A file renamed over another one: the first name is gone, the second still there.
+    ASSERT_TRUE(::rename(QFile::encodeName(base + "moved.mp3").constData(),
+                         QFile::encodeName(base + "target.mp3").constData()) == 0);
+    const FolderSnapshot after = TakeFolderSnapshot(base);
+    ASSERT_NE(after.entries.value("saved.mp3").inode, before.entries.value("saved.mp3").inode);
+
+    EXPECT_EQ(DiffFolderSnapshots(base, before, after),
+              (QList<ShellChange>{{Kind::FileDeleted, base + "moved.mp3", {}}}));
 }
 
 TEST(FolderSnapshot, AFolderThatIsGoneIsRemovedItself)
