@@ -9,6 +9,7 @@
 #include "tags/id3v2/frames/play_counter_frame.h"
 #include "tags/id3v2/frames/text_frame.h"
 #include "tags/id3v2/frames/track_frame.h"
+#include "tags/id3v2/frames/undefined_frame.h"
 #include "tags/id3v2/frames/url_frames.h"
 #include "tags/mp3/mp3_text.h"
 #include "tags/toolkit/text_codec.h"
@@ -41,6 +42,18 @@ std::tm localNow()
     std::tm parts{};
     localtime_r(&now, &parts);
     return parts;
+}
+
+// The trimmed text of a version 3 frame the tag keeps as it was read (TDAT, TORY), or empty.
+std::string keptVersion3Text(const TID32Object& tag, const char* id)
+{
+    const auto* frame = tag.Find<TUndefinedFrame>(id);
+    if (!frame || !frame->IsPresent() || frame->IsOpaque())
+        return {};
+    ByteView body(frame->Data());
+    if (body.size() < 2 || body[0] > 3)
+        return {};
+    return trim(textcodec::decode(body.mid(1), textcodec::Encoding(body[0])));
 }
 
 std::string monthDay(const TTxtDateFrame2* frame)
@@ -96,14 +109,8 @@ std::string TMP3Object::GetRecordingDate() const
     std::string date = monthDay(dateFrame("TDRC"));
     if (!date.empty())
         return date;
-    // A version 3 tag keeps day and month apart from the year, in TDAT as "DDMM". The tag keeps
-    // that frame as it was read: decode its text here.
-    std::string ddmm;
-    if (const TID32Frame* tdat = m_id3v2->FindFrame("TDAT"); tdat && tdat->IsPresent()) {
-        ByteView body(tdat->OriginalBody());
-        if (body.size() > 1 && body[0] <= 3)
-            ddmm = trim(textcodec::decode(body.mid(1), textcodec::Encoding(body[0])));
-    }
+    // A version 3 tag keeps day and month apart from the year, in TDAT as "DDMM".
+    const std::string ddmm = keptVersion3Text(*m_id3v2, "TDAT");
     if (ddmm.size() == 4 && std::all_of(ddmm.begin(), ddmm.end(), ::isdigit))
         return ddmm.substr(2, 2) + "-" + ddmm.substr(0, 2);
     return {};
@@ -122,8 +129,10 @@ std::string TMP3Object::GetReleaseDate() const
 
 std::string TMP3Object::GetOriginalYear() const
 {
-    auto* f = dateFrame("TDOR");
-    return f ? trim(f->Year()) : std::string();
+    if (auto* f = dateFrame("TDOR"))
+        return trim(f->Year());
+    // A version 3 tag holds the original release year in TORY.
+    return keptVersion3Text(*m_id3v2, "TORY");
 }
 
 std::string TMP3Object::GetOriginalDate() const

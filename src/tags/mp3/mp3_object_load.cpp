@@ -56,6 +56,11 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     Reset();
     m_fileName = fileName;
     m_audioLoaded = false;
+    // Nothing of an earlier load may stay behind when this file cannot be read.
+    m_attributes.clear();
+    m_fileSize = m_audioSize = m_audioStart = m_audioEnd = -1;
+    m_fileModified = 0;
+    m_fileInode = 0;
     FileReader file(fileName);
     if (!file.isOpen())
         return Status::failure("Cannot open file " + fileName + ": " + file.error());
