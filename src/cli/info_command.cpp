@@ -18,6 +18,34 @@ const char* const kUsage = "Usage: orvane-cli info [--json] [-r] PATH...\n\n"
                            "Shows the tags and stream facts of MP3 files; folders need -r and are\n"
                            "walked for *.mp3 in any letter case.";
 
+// One line's worth of a frame as the JSON form describes it.
+QString frameValueText(const QJsonObject& f)
+{
+    const auto text = [&](const char* key) { return f[key].toString(); };
+    if (f.contains("mime"))
+        return QString("%1, %2 bytes").arg(text("mime")).arg(f["size"].toInteger());
+    if (f.contains("rating"))
+        return QString("%1, rating %2").arg(text("email")).arg(f["rating"].toInt());
+    if (f.contains("counter"))
+        return QString::number(f["counter"].toInteger());
+    if (f.contains("owner")) {
+        const QJsonObject o = f["owner"].toObject();
+        return QString("%1, %2, %3").arg(o["price"].toString(), o["date"].toString(),
+                                         o["seller"].toString());
+    }
+    if (f.contains("commercial")) {
+        const QJsonObject c = f["commercial"].toObject();
+        return QString("%1, until %2, %3").arg(c["price"].toString(), c["valid_until"].toString(),
+                                               c["seller"].toString());
+    }
+    QString value = f.contains("text") ? text("text") : f.contains("url") ? text("url") : QString();
+    if (!text("description").isEmpty())
+        value = "[" + text("description") + "] " + value;
+    if (value.isEmpty() && f.contains("size"))
+        value = QString("%1 bytes").arg(f["size"].toInteger());
+    return value;
+}
+
 void printText(const QString& file, const TMP3Object& mp3)
 {
     auto q = [](const std::string& s) { return QString::fromStdString(s); };
@@ -41,15 +69,8 @@ void printText(const QString& file, const TMP3Object& mp3)
         printLine("  " + q(mp3.ID3v2VersionText()) + QString(", %1 bytes").arg(mp3.AudioStart()));
         QJsonObject json = InfoJson(file, mp3);
         for (const auto& frame : json["id3v2"].toObject()["frames"].toArray()) {
-            QJsonObject f = frame.toObject();
-            QString value = f.contains("text")  ? f["text"].toString()
-                            : f.contains("url") ? f["url"].toString()
-                                                : QString();
-            if (f.contains("description") && !f["description"].toString().isEmpty())
-                value = "[" + f["description"].toString() + "] " + value;
-            if (f.contains("mime"))
-                value = QString("%1, %2 bytes").arg(f["mime"].toString()).arg(f["size"].toInteger());
-            printLine("    " + f["id"].toString() + ": " + value.replace('\n', "\\n"));
+            const QJsonObject f = frame.toObject();
+            printLine("    " + f["id"].toString() + ": " + frameValueText(f).replace('\n', "\\n"));
         }
     }
     if (mp3.HasID3v1())

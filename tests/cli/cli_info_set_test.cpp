@@ -49,6 +49,38 @@ TEST(CliInfoSet, SetThenInfoShowsTheNewValuesAndOnlyChosenTags)
     EXPECT_TRUE(QDir(home.path() + "data/tagcache").entryList(QDir::Files).isEmpty());
 }
 
+TEST(CliInfoSet, TextListingShowsTheValuesOfCounterRatingAndOwnershipFrames)
+{
+    ScopedOrvaneHome home;
+    const auto frame = [](const char* id, const QByteArray& body) {
+        QByteArray bytes(id, 4);
+        for (int shift : {24, 16, 8, 0})
+            bytes.append(char((body.size() >> shift) & 0xff));
+        return bytes + QByteArray(2, '\0') + body;
+    };
+    const QByteArray frames =
+        frame("POPM", QByteArray("a@b\0\xc4\0\0\0\x07", 9)) +
+        frame("PCNT", QByteArray("\0\0\0\x2a", 4)) +
+        frame("OWNE", QByteArray("\0EUR9.99\0" "20240131" "Shop", 21));
+    QByteArray tag("ID3\x03\0\0", 6);
+    for (int shift : {21, 14, 7, 0})
+        tag.append(char((frames.size() >> shift) & 0x7f));
+    QFile fixture(kFixture);
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString file = home.path() + "a.mp3";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(tag + frames + fixture.readAll());
+    out.close();
+
+    const auto r = runCli({"info", file}, home.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString listing = QString::fromUtf8(r.out);
+    EXPECT_TRUE(listing.contains("    POPM: a@b, rating 196\n")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("    PCNT: 42\n")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("    OWNE: EUR9.99, 20240131, Shop\n")) << listing.toStdString();
+}
+
 TEST(CliInfoSet, BadInputIsRefusedWithAMessage)
 {
     ScopedOrvaneHome home;

@@ -123,6 +123,22 @@ std::string joinedVersion3Date(const TID32Object& tag)
     return date;
 }
 
+// The version 3 date frames a version 4 tag no longer needs: TDAT and TIME when TDRC holds more
+// than a year, TORY when TDOR holds a date. Written beside them they would contradict them.
+std::set<std::string> supersededInVersion4(const TID32Object& tag)
+{
+    std::set<std::string> ids;
+    const auto* recorded = tag.Find<TTxtFrame>("TDRC");
+    if (recorded && recorded->IsWritable() && recorded->GetText().size() > 4) {
+        ids.insert("TDAT");
+        ids.insert("TIME");
+    }
+    const auto* original = tag.Find<TTxtFrame>("TDOR");
+    if (original && original->IsWritable() && !original->GetText().empty())
+        ids.insert("TORY");
+    return ids;
+}
+
 bool isBlankGenre(const TID32Frame& frame)
 {
     const auto* text = dynamic_cast<const TTxtFrame*>(&frame);
@@ -147,8 +163,10 @@ TID32RenderResult TID32Object::Render(TID32WriteVersion writeVersion, std::size_
         generated.insert("TDAT");
     if (joinedDate.size() > 10)
         generated.insert("TIME");
+    const std::set<std::string> superseded =
+        version == 4 ? supersededInVersion4(*this) : std::set<std::string>();
     for (const auto& f : m_frames) {
-        if (!f->IsWritable() || isBlankGenre(*f))
+        if (!f->IsWritable() || isBlankGenre(*f) || superseded.count(f->ID()))
             continue;
         if (!joinedDate.empty() && f->ID() == "TDRC") {
             items.push_back({id3v2ids::WriteOrderOf("TDRC"), renderText("TDRC", joinedDate, 4)});

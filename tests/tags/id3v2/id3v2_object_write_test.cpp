@@ -147,6 +147,23 @@ TEST(ID32Write, AVersion4TagTakesTheDayMonthAndTimeOfAVersion3Date)
                         Frame(3, "TIME", text("1020"))}))));
 }
 
+TEST(ID32Write, AVersion4TagDropsTheVersion3DateFramesItsOwnDatesReplace)
+{
+    TID32Object tag;
+    ASSERT_TRUE(tag.Read(Tag(3, Cat({Frame(3, "TYER", text("2001")),
+                                     Frame(3, "TDAT", text("0605")),
+                                     Frame(3, "TIME", text("1020")),
+                                     Frame(3, "TORY", text("1999"))})),
+                         "d.mp3"));
+    tag.Single<TTxtFrame>("TDRC").SetText("2011-07-08");
+    TTxtFrame& original = tag.Single<TTxtFrame>("TDOR");
+    original.SetText("2000");
+    original.SetPresent(true);
+    EXPECT_EQ(Hex(tag.Render(TID32WriteVersion::Version4).Bytes),
+              Hex(Tag(4, Cat({Frame(4, "TDOR", text("2000")),
+                              Frame(4, "TDRC", text("2011-07-08"))}))));
+}
+
 TEST(ID32Write, AGenreOf255IsNotWritten)
 {
     TID32Object tag;
