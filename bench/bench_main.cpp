@@ -49,7 +49,7 @@ int runListBench(int argc, char** argv); // list_bench.cpp
 int main(int argc, char** argv)
 {
     const char* usage =
-        "Usage: orvane_bench read|memory|save|scan|records [options]\n"
+        "Usage: orvane_bench read|memory|save|scan|records|list [options]\n"
         "  read    [--files N] [--dir FOLDER]   tag reading, files/s against TagLib\n"
         "  memory  [--mb N]                     peak memory while reading one large file\n"
         "  save                                 bytes written by a save that fits in place\n"
