@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,4 +290,33 @@ TEST_F(CatalogueScanTest, RecordPathOfADamagedFolderChainIsNotFound)
     auto good = RecordFilePath(f.dm.database(), 2);
     EXPECT_TRUE(good.found);
     EXPECT_EQ(good.filePath, "/m/top/b.mp3");
+}
+
+TEST_F(CatalogueScanTest, NewAliasIsDatedAfterItsWalkAndSyncShowsItsOwnCommand)
+{
+    touchFile(music, "root.mp3");
+    touchFile(music, "A/x.mp3");
+    QStringList commands;
+    ScanProgress progress;
+    progress.setCommand = [&](const QString& command) {
+        commands.append(command);
+        // A long walk: the alias must still be created and changed at the same moment.
+        if (command == "Building tree...")
+            QThread::msleep(1100);
+    };
+    CatalogueScan scan(f.dm, reader, progress);
+    ASSERT_TRUE(scan.AddAlias(1, "Main", music, "A", 1).ok);
+    EXPECT_EQ(commands.join("|").toStdString(),
+              ("Building tree...|Adding files...|Processing: " + music + "A/").toStdString());
+    auto dates = f.rows("SELECT fldDate, fldTime, fldDateM, fldTimeM FROM tblAlias");
+    ASSERT_EQ(dates.size(), 1);
+    EXPECT_EQ(dates[0][0].toString().toStdString(), dates[0][2].toString().toStdString());
+    EXPECT_EQ(dates[0][1].toString().toStdString(), dates[0][3].toString().toStdString());
+    EXPECT_EQ(dates[0][0].toString().size(), 8);
+    EXPECT_EQ(dates[0][1].toString().size(), 6);
+
+    commands.clear();
+    ASSERT_TRUE(scan.SyncAlias(scan.lastAliasId()).ok);
+    EXPECT_EQ(commands.join("|").toStdString(),
+              ("Synchronizing Alias \"A\"|Processing: " + music + "A/").toStdString());
 }
