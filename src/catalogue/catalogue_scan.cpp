@@ -41,11 +41,10 @@ SqlStatus CatalogueScan::AddCollection(const QString& name)
         return SqlStatus::failure(
             QString("Collection \"%1\" already exists in the database").arg(name));
     q.finish();
-    QString date = storedtext::dateNow();
-    QString time = storedtext::timeNow();
+    const storedtext::Stamp now = storedtext::stampNow();
     q.prepare("INSERT INTO tblCollection ( name, fldDate, fldTime, fldDateM, fldTimeM ) "
               "VALUES ( ?, ?, ?, ?, ? )");
-    for (const QString& v : {name, date, time, date, time})
+    for (const QString& v : {name, now.date, now.time, now.date, now.time})
         q.addBindValue(v);
     if (!q.exec())
         return SqlStatus::fromQuery(q);
@@ -72,8 +71,8 @@ SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
     q.finish();
 
     ScopedTransaction transaction(m_dm.database());
-    SqlStatus stored = storeAlias(cid, aliasName, AddTrailingBackslash(mappedFolder), iconIndex,
-                                  storedtext::dateNow(), storedtext::timeNow());
+    SqlStatus stored =
+        storeAlias(cid, aliasName, AddTrailingBackslash(mappedFolder), iconIndex, std::nullopt);
     if (!stored)
         return stored;
     return transaction.commit();
@@ -94,8 +93,7 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     const QString name = q.value(1).toString();
     const QString mappedFolder = q.value(2).toString();
     const int icon = q.value(3).toInt();
-    const QString created = q.value(4).toString();
-    const QString createdTime = q.value(5).toString();
+    const storedtext::Stamp created{q.value(4).toString(), q.value(5).toString()};
     q.finish();
     // A folder that cannot be reached (a disc not inserted, a drive not mounted) is no folder
     // without audio: rebuilding from it would throw the whole alias away.
@@ -108,16 +106,17 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
 
     // The old rows and the new ones change together: a failed rebuild keeps the old alias.
     ScopedTransaction transaction(m_dm.database());
+    const storedtext::Stamp now = storedtext::stampNow();
     q.prepare("UPDATE tblCollection SET fldDateM=?, fldTimeM=? WHERE cid=?");
-    q.addBindValue(storedtext::dateNow());
-    q.addBindValue(storedtext::timeNow());
+    q.addBindValue(now.date);
+    q.addBindValue(now.time);
     q.addBindValue(cid);
     q.exec();
     q.prepare("DELETE FROM tblAlias WHERE aid=?");
     q.addBindValue(aid);
     if (!q.exec())
         return SqlStatus::fromQuery(q);
-    SqlStatus stored = storeAlias(cid, name, mappedFolder, icon, created, createdTime);
+    SqlStatus stored = storeAlias(cid, name, mappedFolder, icon, created);
     if (!stored)
         return stored;
     // Records of a folder that could not be read would be lost: keep the old alias instead.
@@ -131,10 +130,13 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
 }
 
 SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString& mappedFolder,
-                                    int iconIndex, const QString& created,
-                                    const QString& createdTime)
+                                    int iconIndex,
+                                    const std::optional<storedtext::Stamp>& created)
 {
-    m_progress.setCommand("Building tree...");
+    // A new alias shows its own two phases; a sync keeps its "Synchronizing Alias" command.
+    const bool newAlias = !created.has_value();
+    if (newAlias)
+        m_progress.setCommand("Building tree...");
     m_unreadableFolders.clear();
     const QStringList folders = folderscan::FindAudioFolders(mappedFolder, &m_unreadableFolders);
     for (const QString& folder : m_unreadableFolders)
@@ -143,7 +145,12 @@ SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString&
         return {};
     const folderscan::FolderTree tree = folderscan::BuildFolderTree(folders, mappedFolder);
 
-    m_progress.setCommand("Adding files...");
+    // The alias is dated when its rows are written, after the walk: a new alias is created and
+    // changed at the same moment.
+    const storedtext::Stamp now = storedtext::stampNow();
+    const storedtext::Stamp& made = created.value_or(now);
+    if (newAlias)
+        m_progress.setCommand("Adding files...");
     QSqlQuery q(m_dm.database());
     q.prepare("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx, fldDate, fldTime, "
               "fldDateM, fldTimeM ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? )");
@@ -152,10 +159,10 @@ SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString&
     q.addBindValue(mappedFolder);
     q.addBindValue(tree.rootHasFiles ? 1 : 0);
     q.addBindValue(iconIndex);
-    q.addBindValue(created);
-    q.addBindValue(createdTime);
-    q.addBindValue(storedtext::dateNow());
-    q.addBindValue(storedtext::timeNow());
+    q.addBindValue(made.date);
+    q.addBindValue(made.time);
+    q.addBindValue(now.date);
+    q.addBindValue(now.time);
     if (!q.exec())
         return SqlStatus::fromQuery(q);
     const int aid = q.lastInsertId().toInt();

@@ -3,9 +3,11 @@
 #include "catalogue/catalogue_record.h"
 #include "catalogue/folder_scan.h"
 #include "catalogue/sql_status.h"
+#include "catalogue/stored_text.h"
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class RecordPrefetch;
 class TdmOrvane;
@@ -42,8 +44,10 @@ public:
     const QStringList& reports() const { return m_reports; }
 
 private:
+    // Walks the folder and writes the alias with its rows; created is the creation stamp of an
+    // alias being rebuilt, none for a new alias.
     SqlStatus storeAlias(int cid, const QString& name, const QString& mappedFolder, int iconIndex,
-                         const QString& created, const QString& createdTime);
+                         const std::optional<storedtext::Stamp>& created);
     SqlStatus StoreRootFiles(int aid, RecordPrefetch& prefetch, std::size_t& next);
     SqlStatus StoreFolderTree(int aid, const QString& mappedFolder,
                               const folderscan::FolderTree& tree, RecordPrefetch& prefetch,

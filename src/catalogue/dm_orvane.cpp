@@ -81,14 +81,23 @@ SqlStatus TdmOrvane::OpenFile(const QString& path, const QString& password)
         return SqlStatus::failure(m_db.lastError().text());
     QSqlQuery pragma(m_db);
     // Cascades hold only with foreign keys on, and that is a per-connection switch.
-    if (!pragma.exec("PRAGMA foreign_keys = ON"))
-        return SqlStatus::fromQuery(pragma);
+    if (!pragma.exec("PRAGMA foreign_keys = ON")) {
+        SqlStatus failed = SqlStatus::fromQuery(pragma);
+        pragma.finish();
+        m_db.close();
+        return failed;
+    }
+    pragma.finish();
+    // The schema is checked before anything is changed: a catalogue this version cannot use
+    // (a newer one, or no database at all) is closed untouched.
+    SqlStatus schema = catalogueschema::ensureSchema(m_db);
+    if (!schema) {
+        m_db.close();
+        return schema;
+    }
     pragma.exec("PRAGMA journal_mode = WAL");
     pragma.exec("PRAGMA synchronous = NORMAL");
     pragma.finish();
-    SqlStatus schema = catalogueschema::ensureSchema(m_db);
-    if (!schema)
-        m_db.close();
     return schema;
 }
 

@@ -53,4 +53,10 @@ QString timeNow()
     return QTime::currentTime().toString("HHmmss");
 }
 
+Stamp stampNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().toString("yyyyMMdd"), now.time().toString("HHmmss")};
+}
+
 } // namespace storedtext

@@ -21,4 +21,11 @@ QVariant recordNullable(const QString& text);
 QString dateNow();
 QString timeNow();
 
+// A date and a time taken from one reading of the local clock, so they never straddle midnight.
+struct Stamp {
+    QString date;
+    QString time;
+};
+Stamp stampNow();
+
 } // namespace storedtext

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_scan.h"
+#include "catalogue/file_record_reader.h"
 #include "catalogue/record_file_path.h"
 #include "catalogue_helpers.h"
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,4 +291,93 @@ TEST_F(CatalogueScanTest, RecordPathOfADamagedFolderChainIsNotFound)
     auto good = RecordFilePath(f.dm.database(), 2);
     EXPECT_TRUE(good.found);
     EXPECT_EQ(good.filePath, "/m/top/b.mp3");
+}
+
+TEST_F(CatalogueScanTest, NewAliasIsDatedAfterItsWalkAndSyncShowsItsOwnCommand)
+{
+    touchFile(music, "root.mp3");
+    touchFile(music, "A/x.mp3");
+    QStringList commands;
+    ScanProgress progress;
+    progress.setCommand = [&](const QString& command) {
+        commands.append(command);
+        // A long walk: the alias must still be created and changed at the same moment.
+        if (command == "Building tree...")
+            QThread::msleep(1100);
+    };
+    CatalogueScan scan(f.dm, reader, progress);
+    ASSERT_TRUE(scan.AddAlias(1, "Main", music, "A", 1).ok);
+    EXPECT_EQ(commands.join("|").toStdString(),
+              ("Building tree...|Adding files...|Processing: " + music + "A/").toStdString());
+    auto dates = f.rows("SELECT fldDate, fldTime, fldDateM, fldTimeM FROM tblAlias");
+    ASSERT_EQ(dates.size(), 1);
+    EXPECT_EQ(dates[0][0].toString().toStdString(), dates[0][2].toString().toStdString());
+    EXPECT_EQ(dates[0][1].toString().toStdString(), dates[0][3].toString().toStdString());
+    EXPECT_EQ(dates[0][0].toString().size(), 8);
+    EXPECT_EQ(dates[0][1].toString().size(), 6);
+
+    commands.clear();
+    ASSERT_TRUE(scan.SyncAlias(scan.lastAliasId()).ok);
+    EXPECT_EQ(commands.join("|").toStdString(),
+              ("Synchronizing Alias \"A\"|Processing: " + music + "A/").toStdString());
+}
+
+// The scan with the real reader: each column takes the audio file object's value for it.
+TEST_F(CatalogueScanTest, RealFilesFillEveryColumnFromTheirTagsAndStream)
+{
+    const QString audio = ORVANE_TEST_DATA "/mpeg/cbr128_plain.mp3";
+    // ID3v1 (title "Title", year 2001, genre 12) behind a Lyrics3 block, no ID3v2 tag.
+    QFile v1(music + "v1lyr.mp3");
+    QFile source(audio), block(ORVANE_TEST_DATA "/lyrics3/lyrics_before_id3v1.bin");
+    ASSERT_TRUE(v1.open(QIODevice::WriteOnly) && source.open(QIODevice::ReadOnly) &&
+                block.open(QIODevice::ReadOnly));
+    v1.write(source.readAll() + block.readAll());
+    v1.close();
+
+    const QString v2Path = music + "v2.mp3";
+    ASSERT_TRUE(QFile::copy(audio, v2Path));
+    {
+        TMP3Object mp3;
+        ASSERT_TRUE(mp3.LoadFromFile(v2Path.toStdString(), true).ok());
+        mp3.SetFrameText("TPE1", "Say \"Hi\"");
+        mp3.SetFrameText("TIT2", "Song");
+        mp3.SetFrameText("TIT3", "Sub");
+        mp3.SetFrameText("TALB", "Album");
+        mp3.SetFrameText("TPE4", "Mix");
+        mp3.SetFrameText("TFEA", "Guest");
+        mp3.SetFrameText("TSOA", "Album, The");
+        mp3.SetTrackNo(3);
+        mp3.SetTrackOf(12);
+        mp3.SetDiscNo(1);
+        mp3.SetDiscOf(2);
+        mp3.SetCommentCount(1);
+        mp3.SetComment(0, "eng", "Fast", "MusicMatch_Tempo");
+        ASSERT_TRUE(mp3.SaveFile(v2Path.toStdString(), true, false, false).ok());
+    }
+
+    CatalogueScan scan(f.dm, makeFileRecordReader());
+    ASSERT_TRUE(scan.AddAlias(1, "Main", music, "Real", 1).ok);
+    EXPECT_TRUE(scan.reports().isEmpty()) << scan.reports().join("\n").toStdString();
+
+    const QString columns =
+        "artist, title, subtitle, album, remix, year, genre, tags, track, cd, vbr_cbr, bitrate, "
+        "frequency, tempo, featured_artist, artistsortorder, titlesortorder, albumsortorder";
+    auto text = [](const QVariant& v) { return v.isNull() ? QString("NULL") : v.toString(); };
+    auto row = [&](const QString& file) {
+        QStringList out;
+        for (const auto& r : f.rows("SELECT " + columns + " FROM tblDetail WHERE filename='" +
+                                    file + "'"))
+            for (const QVariant& v : r)
+                out.append(text(v));
+        return out.join("|").toStdString();
+    };
+    EXPECT_EQ(row("v1lyr.mp3"),
+              "v1lyr.mp3|Title||||2001|Other|5|||0|128|44100|NULL|NULL|NULL|Title|NULL");
+    EXPECT_EQ(row("v2.mp3"), "Say ''Hi''|Song|Sub|Album|Mix|||2|03/12|01/02|0|128|44100|Fast|"
+                             "Guest|Say ''Hi''|Song|Album, The");
+
+    auto sizes = f.rows("SELECT size, songlength FROM tblDetail WHERE filename='v2.mp3'");
+    ASSERT_EQ(sizes.size(), 1);
+    EXPECT_EQ(sizes[0][0].toLongLong(), QFileInfo(v2Path).size());
+    EXPECT_FALSE(sizes[0][1].toString().isEmpty());
 }

@@ -2,6 +2,8 @@
 #include "catalogue_helpers.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 TEST(DataModule, SchemaHasEveryTableWithColumnsInOrder)
@@ -116,4 +118,35 @@ TEST(DataModule, VocabulariesStartWithAnEmptyEntry)
     EXPECT_EQ(dm.TempoValues().join("|"), "|Fast|Moderate|None|Pretty fast|Pretty slow|Slow");
     EXPECT_EQ(dm.MoodValues().size(), 8);
     EXPECT_EQ(dm.RatingValues().last(), "Very Good");
+}
+
+TEST(DataModule, CatalogueOfANewerSchemaIsRefusedAndLeftUntouched)
+{
+    ScopedOrvaneHome home;
+    const QString path = home.path() + "newer.sqlite";
+    {
+        QSqlDatabase maker = QSqlDatabase::addDatabase("QSQLITE", "newer-maker");
+        maker.setDatabaseName(path);
+        ASSERT_TRUE(maker.open());
+        QSqlQuery q(maker);
+        ASSERT_TRUE(q.exec("CREATE TABLE tblFuture (x)"));
+        ASSERT_TRUE(q.exec(QString("PRAGMA user_version = %1")
+                               .arg(catalogueschema::kCurrentVersion + 1)));
+        q.finish();
+        maker.close();
+    }
+    QSqlDatabase::removeDatabase("newer-maker");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    TdmOrvane dm;
+    auto s = dm.OpenFile(path);
+    EXPECT_FALSE(s.ok);
+    EXPECT_TRUE(s.message.contains("newer version")) << s.message.toStdString();
+    EXPECT_FALSE(dm.isOpen());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before); // journal mode, tables and version as they were
+    EXPECT_FALSE(QFile::exists(path + "-wal"));
 }
