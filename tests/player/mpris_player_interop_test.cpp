@@ -139,12 +139,17 @@ TEST_F(MprisPlayer, PlayFileReportsTheTrackItsLengthAndElapsedTime)
 {
     EXPECT_TRUE(player->IsPlayerRunning());
     playSong();
-    EXPECT_EQ(player->GetTrackLength(), 6);
-    EXPECT_EQ(player->GetCurrentEntry(), s_song);
+    // The player may publish the exact length and the track's address a moment after it starts.
+    EXPECT_TRUE(WaitFor([&] { return player->GetTrackLength() == 6; }))
+        << "length " << player->GetTrackLength();
+    EXPECT_TRUE(WaitFor([&] { return player->GetCurrentEntry() == s_song; }))
+        << qPrintable(player->GetCurrentEntry());
     EXPECT_EQ(player->LastFile(), s_song);
     ASSERT_TRUE(WaitFor([&] { return player->GetPosition() >= 1000; }));
     const QString text = player->GetTimeText();
-    EXPECT_TRUE(QRegularExpression("^00:0[1-6]/00:06$").match(text).hasMatch()) << qPrintable(text);
+    EXPECT_TRUE(QRegularExpression("^00:0[1-6]/00:06$").match(text).hasMatch())
+        << qPrintable(text) << ", position " << player->GetPosition() << ", state "
+        << player->GetPlayState();
     EXPECT_GT(player->KnobPosition(), 0);
 }
 
