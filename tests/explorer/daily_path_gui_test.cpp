@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace explorerfixtures;
@@ -117,6 +118,13 @@ private slots:
             QVERIFY(!program.main->ChildWindows()[0]->windowIcon().isNull());
             QCOMPARE(window->StatusLabel()->text(), QString("No files loaded"));
             QVERIFY(program.main->Actions().actCloseAll->isEnabled());
+            // The tool bar shows the shipped skin's glyphs; the menus keep plain entries.
+            QCOMPARE(window->ToolButtons().size(), 6);
+            for (QToolButton* button : window->ToolButtons())
+                QVERIFY2(!button->icon().isNull() &&
+                             button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon,
+                         qPrintable(button->text()));
+            QVERIFY(!window->Actions().actAddFiles->isIconVisibleInMenu());
             ScriptedDialogs* dialogs = program.dialogs[0];
             TMP3ListView* list = window->mp3listviewMPE;
 
