@@ -13,10 +13,13 @@
 #include "tags/mp3/mp3_object.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -44,6 +47,10 @@ struct Program
             return window;
         };
         main = std::make_unique<TfrmMain>(settings, log, nullptr, std::move(factory));
+    }
+
+    void start()
+    {
         main->show();
         main->FirstActivation();
     }
@@ -101,17 +108,26 @@ private slots:
         QStringList savedRows;
         {
             Program program;
-            program.settings.SetShowTipsAtStart(false);
             program.settings.SetSaveOpenWindows(true);
+            program.start();
             QVERIFY(program.main->IsFirstActivationDone());
             QCOMPARE(program.main->ChildWindows().size(), 0);
+
+            // A new user meets the tip of the day first, over the frame; not again, says he.
+            auto* tips = program.main->findChild<QDialog*>("frmTipOfDay");
+            QVERIFY(tips && tips->isVisible());
+            tips->findChild<QCheckBox*>()->setChecked(false);
+            QTest::mouseClick(tips->findChild<QPushButton*>(), Qt::LeftButton);
+            QVERIFY(!program.settings.GetShowTipsAtStart());
 
             // F5 opens an empty VI3 Dadevuza.
             QAction* newList = program.main->Actions().actNewMP3E;
             QCOMPARE(newList->shortcut(), QKeySequence(Qt::Key_F5));
             QVERIFY(newList->isEnabled());
-            newList->trigger();
-            QCOMPARE(program.main->ChildWindows().size(), 1);
+            program.main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(program.main.get()));
+            QTest::keyClick(program.main.get(), Qt::Key_F5);
+            QTRY_COMPARE(program.main->ChildWindows().size(), 1);
             TfrmMP3Explorer* window = program.explorer();
             QVERIFY(window);
             QCOMPARE(window->windowTitle(), QString("Orvane - VI3 Dadevuza"));
@@ -220,6 +236,8 @@ private slots:
 
         // The next start restores the window with its rows and place.
         Program again;
+        again.start();
+        QVERIFY(!again.main->findChild<QDialog*>("frmTipOfDay"));
         QTRY_COMPARE(again.main->ChildWindows().size(), 1);
         TfrmMP3Explorer* restored = again.explorer();
         QVERIFY(restored);
