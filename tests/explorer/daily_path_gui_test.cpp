@@ -3,6 +3,7 @@
 // playlist, close the program and find the window restored on the next start.
 #include "app/log/app_log.h"
 #include "app/settings/reg_object.h"
+#include "app/ui/background_mdi_area.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/gui_fakes.h"
 #include "app/ui/main_status_bar.h"
@@ -113,7 +114,7 @@ private slots:
             QVERIFY(program.main->IsFirstActivationDone());
             QCOMPARE(program.main->ChildWindows().size(), 0);
 
-            // A new user meets the tip of the day first, over the frame; not again, says he.
+            // A new user meets the tip of the day first, over the frame; the user turns them off.
             auto* tips = program.main->findChild<QDialog*>("frmTipOfDay");
             QVERIFY(tips && tips->isVisible());
             tips->findChild<QCheckBox*>()->setChecked(false);
@@ -172,12 +173,17 @@ private slots:
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
             QCOMPARE(names(list), ascending);
 
-            // Rename File on the one selected row.
+            // Rename File (F2) on the one selected row, with a second list open beside it.
+            program.main->Actions().actNewMP3E->trigger();
+            QCOMPARE(program.main->ChildWindows().size(), 2);
+            program.main->ClientArea()->setActiveSubWindow(program.main->ChildWindows()[0]);
             selectRows(list, {2});
             QCOMPARE(window->StatusLabel()->text(), QString("1 of 5 files selected"));
             QVERIFY(window->Actions().actSimpleRename->isEnabled());
             dialogs->texts.push_back("b song – renamed.mp3");
-            window->Actions().actSimpleRename->trigger();
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            QTest::keyClick(list, Qt::Key_F2);
             QCOMPARE(list->GetColumnText(2, "Filename"), QString("b song – renamed.mp3"));
             QVERIFY(QFileInfo::exists(music + "b song – renamed.mp3"));
             QVERIFY(!QFileInfo::exists(music + "b song.mp3"));
@@ -231,18 +237,19 @@ private slots:
             QVERIFY(!program.settings.GetRecentWindows().isEmpty());
             const QStringList listFiles =
                 QDir(home.path() + "data/RecentWND/").entryList(QDir::Files);
-            QCOMPARE(listFiles.size(), 1);
+            QCOMPARE(listFiles, (QStringList{"wnd00.m3u", "wnd01.m3u"}));
         }
 
         // The next start restores the window with its rows and place.
         Program again;
         again.start();
         QVERIFY(!again.main->findChild<QDialog*>("frmTipOfDay"));
-        QTRY_COMPARE(again.main->ChildWindows().size(), 1);
+        QTRY_COMPARE(again.main->ChildWindows().size(), 2);
         TfrmMP3Explorer* restored = again.explorer();
         QVERIFY(restored);
         QCOMPARE(restored->ListedFiles(), savedRows);
         QCOMPARE(restored->StatusLabel()->text(), QString("4 files loaded."));
+        QCOMPARE(again.explorer(1)->RowCount(), 0);
         QCOMPARE(again.main->ChildWindows()[0]->geometry(), savedGeometry[0]);
         QVERIFY(!again.main->ChildWindows()[0]->windowIcon().isNull());
         QVERIFY(again.main->Actions().actCloseAll->isEnabled());
