@@ -110,9 +110,14 @@ TfrmMain::~TfrmMain()
     logLine(log_lines::kSourceFree, log_lines::kWordreplacerOrg);
     m_wordReplacements.clear();
     logLine(log_lines::kSourceFree, log_lines::kWordreplacerRepl);
-    // Child windows go before the skin and the player they use.
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
-        delete window;
+    // Child windows go before the skin and the player they use, and while this window can
+    // still serve them: closed ones waiting for their deferred deletion as well, which the
+    // window list no longer holds.
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : m_mdiArea->findChildren<QMdiSubWindow*>())
+        windows.append(window);
+    for (const QPointer<QMdiSubWindow>& window : windows)
+        delete window.data();
     m_toolbar->Player()->SetPlayer(nullptr);
     logLine(log_lines::kSourceFree, log_lines::kSkinFreed);
     winamp.reset();

@@ -170,6 +170,7 @@ private:
     int m_timeMode = 0;
     bool m_shiftAtLastKeyRelease = false;
     qint64 m_lastPlayerPosition = -1;
+    int m_lastPlayState = 0; // PlayerControl::PlayState at the previous tick
 
     MainActions m_actions;
     MainMenus m_menus;

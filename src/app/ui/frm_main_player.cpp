@@ -52,17 +52,22 @@ void TfrmMain::TimerTick()
         m_statusBar->SetTimeText(winamp->GetTimeText());
         bar->SetPositionKnob(winamp->KnobPosition());
         const qint64 position = winamp->GetPosition();
-        if (position > m_lastPlayerPosition) {
+        const PlayerControl::PlayState state = winamp->GetPlayState();
+        // A growing position shows the entry that plays; a pause or stop changes no position,
+        // so a changed state is shown as well, or the panel would say "Playing" ever after.
+        if (position > m_lastPlayerPosition || state != m_lastPlayState) {
             const QString entry = winamp->GetCurrentEntry();
-            m_statusBar->SetStateText(player_bar::PlayStateText(
-                winamp->GetPlayState(), QFileInfo(entry).completeBaseName()));
+            m_statusBar->SetStateText(
+                player_bar::PlayStateText(state, QFileInfo(entry).completeBaseName()));
         }
         m_lastPlayerPosition = position;
+        m_lastPlayState = state;
     } else {
         m_statusBar->SetTimeText(player_bar::IdleTimeText(m_timeMode == 1));
         bar->SetPositionKnob(0);
         m_statusBar->SetStateText(player_bar::kNoFileSelected);
         m_lastPlayerPosition = -1;
+        m_lastPlayState = PlayerControl::Stopped;
     }
 }
 

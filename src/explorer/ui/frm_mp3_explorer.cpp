@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QSet>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,7 +173,30 @@ void TfrmMP3Explorer::UpdateState()
     m_services.UpdateWatchedFolders();
 }
 
-void TfrmMP3Explorer::ApplySkin(const TSkinObject&) {}
+void TfrmMP3Explorer::ApplySkin(const TSkinObject& skin)
+{
+    // Picture 2 holds one glyph per tool-bar button, in the bar's order.
+    const SkinGlyphSet& glyphs = skin.ExplorerButtons();
+    if (glyphs.normal.size() < m_toolButtons.size())
+        return;
+    for (int i = 0; i < m_toolButtons.size(); ++i) {
+        QIcon icon;
+        icon.addPixmap(QPixmap::fromImage(glyphs.normal[i]), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(glyphs.hot.value(i)), QIcon::Active);
+        icon.addPixmap(QPixmap::fromImage(glyphs.disabled.value(i)), QIcon::Disabled);
+        if (QAction* action = m_toolButtons[i]->defaultAction()) {
+            // The cell is sized for the tool bar; the menus keep their plain entries.
+            action->setIconVisibleInMenu(false);
+            action->setIcon(icon);
+        } else {
+            // The pop-up buttons are widgets of their own: the bar's style does not reach them.
+            m_toolButtons[i]->setIcon(icon);
+            m_toolButtons[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        }
+    }
+    m_toolBar->setIconSize(glyphs.normal.first().size());
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+}
 
 void TfrmMP3Explorer::BeginAddingFiles()
 {

@@ -52,6 +52,7 @@ public:
     QLabel* StatusLabel() const { return m_lblStatus; }
     QWidget* panelQuickEditor() const { return m_panelQuickEditor; }
     QMenu* PictureMenu() const { return m_pictureMenu; }
+    const QList<QToolButton*>& ToolButtons() const { return m_toolButtons; }
     QString StatusBarFile() const;
 
     // The commands.
@@ -162,6 +163,7 @@ private:
     QMenu* m_pictureMenu = nullptr;
     QList<QMenu*> m_pictureMenus;
     QToolBar* m_toolBar = nullptr;
+    QList<QToolButton*> m_toolButtons; // the tool bar's buttons, left to right
 
     QStringList m_fileList;
     QString m_lastMask;

@@ -133,7 +133,10 @@ void TfrmMP3Explorer::createToolBar()
     m_toolBar->setObjectName("tbMP3Explorer");
     m_toolBar->setMovable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_toolBar->addActions({a.actAddFiles, a.actAddDir, a.actDeleteItems, a.actAdvancedTagEditor});
+    for (QAction* action : {a.actAddFiles, a.actAddDir, a.actDeleteItems, a.actAdvancedTagEditor}) {
+        m_toolBar->addAction(action);
+        m_toolButtons.append(qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)));
+    }
     auto popupButton = [this](const QString& text, QMenu* menu) {
         auto* button = new QToolButton(m_toolBar);
         button->setText(text);
@@ -141,6 +144,7 @@ void TfrmMP3Explorer::createToolBar()
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         m_toolBar->addWidget(button);
+        m_toolButtons.append(button);
     };
     popupButton("Tools", m_toolsMenu);
     popupButton("Wizards", m_wizardsMenu);

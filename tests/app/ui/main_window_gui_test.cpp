@@ -378,13 +378,22 @@ private slots:
         QCOMPARE(f.settings.GetTimeMode(), 1);
         QCOMPARE(f.main->StatusBar()->TimeText(), "-01:00/04:16");
 
-        // The state text changes only while the position grows.
+        // The state text follows a growing position and a changed state; a pause or a stop
+        // leaves the position where it was or sets it back.
         f.player->state = PlayerControl::Paused;
         f.main->TimerTick();
-        QCOMPARE(f.main->StatusBar()->StateText(), "Playing: Artist - Title");
+        QCOMPARE(f.main->StatusBar()->StateText(), "Paused: Artist - Title");
+        f.player->state = PlayerControl::Stopped;
+        f.player->position = 0;
+        f.main->TimerTick();
+        QCOMPARE(f.main->StatusBar()->StateText(), "Stopped: Artist - Title");
+        f.main->StatusBar()->SetStateText("Playing: something else");
+        f.main->TimerTick(); // neither grown nor changed: the panel is left alone
+        QCOMPARE(f.main->StatusBar()->StateText(), "Playing: something else");
+        f.player->state = PlayerControl::Playing;
         f.player->position = 2000;
         f.main->TimerTick();
-        QCOMPARE(f.main->StatusBar()->StateText(), "Paused: Artist - Title");
+        QCOMPARE(f.main->StatusBar()->StateText(), "Playing: Artist - Title");
 
         f.player->running = false;
         f.main->TimerTick();
