@@ -467,7 +467,17 @@ void TRegObject::SetViewTagColor(const QString& view, const QString& tagSetValue
         WriteStringSetting(group, value, v);                                                       \
     }
 // clang-format on
-#define ORVANE_DEFINE_Secret(Name, group, value, def) ORVANE_DEFINE_String(Name, group, value, def)
+// A secret's built-in default is never written to the settings file: only a value the user sets
+// is stored there.
+#define ORVANE_DEFINE_Secret(Name, group, value, def)                                              \
+    QString TRegObject::Get##Name() const                                                          \
+    {                                                                                              \
+        return readValue(group, value) ? ReadStringSetting(group, value, def) : QString(def);      \
+    }                                                                                              \
+    void TRegObject::Set##Name(const QString& v)                                                   \
+    {                                                                                              \
+        WriteStringSetting(group, value, v);                                                       \
+    }
 #define ORVANE_DEFINE_Char(Name, group, value, def)                                                \
     QChar TRegObject::Get##Name() const                                                            \
     {                                                                                              \

@@ -258,6 +258,15 @@ TEST_F(RegObject, SettingsFileIsPrivateToItsOwner)
     EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 }
 
+TEST_F(RegObject, TheBuiltInPasswordIsUsedButNeverWrittenToTheFile)
+{
+    TRegObject reg(file);
+    EXPECT_EQ(reg.GetDatabasePassword(), "tarnwisp");
+    EXPECT_FALSE(StoredOnDisk(file, "Preferences/Data/DatabasePassword").isValid());
+    reg.SetDatabasePassword("chosen");
+    EXPECT_EQ(TRegObject(file).GetDatabasePassword(), "chosen");
+}
+
 TEST_F(RegObject, DefaultConstructorUsesTheSettingsFileOfTheOrvaneHome)
 {
     TRegObject reg;

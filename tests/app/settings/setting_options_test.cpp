@@ -208,6 +208,14 @@ concept HasDataSourceSetter = requires(T& r)
 };
 static_assert(!HasSkinSetter<TRegObject> && !HasDataSourceSetter<TRegObject>);
 
+bool isSecret(const char* accessor)
+{
+    for (const SettingOption& option : AllSettingOptions())
+        if (QString(option.accessor) == accessor)
+            return option.kind == SettingKind::Secret;
+    return false;
+}
+
 class SettingOptions : public ::testing::Test
 {
 protected:
@@ -227,7 +235,9 @@ TEST_F(SettingOptions, EveryOptionReadsItsDefaultThenTheStoredValueAndSetsRoundT
 
         ASSERT_FALSE(StoredOnDisk(file, key).isValid());
         EXPECT_EQ(row.get(reg), row.defaultValue);
-        EXPECT_EQ(StoredOnDisk(file, key).toString(), row.storedDefault);
+        // Reading a missing value stores its default, except a secret's built-in one.
+        EXPECT_EQ(StoredOnDisk(file, key).toString(),
+                  isSecret(row.accessor) ? QString() : row.storedDefault);
         EXPECT_EQ(reg.LastError(), "");
 
         {
