@@ -265,10 +265,7 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 
 void TfrmMain::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+    const QStringList paths = DroppedLocalPaths(*event->mimeData());
     event->acceptProposedAction();
     DropFiles(paths);
 }

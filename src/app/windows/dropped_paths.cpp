@@ -3,6 +3,8 @@
 #include "app/services/folder_services.h"
 
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 DroppedPathKind ClassifyDroppedPath(const QString& path)
 {
@@ -27,4 +29,13 @@ int CountDroppedFiles(const QStringList& paths, const QString& mask)
             ++count;
     }
     return count;
+}
+
+QStringList DroppedLocalPaths(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QMimeData;
+
 // Files and folders dropped on the main window.
 enum class DroppedPathKind { Folder, AudioFile, Playlist, Other };
 
@@ -13,3 +15,6 @@ DroppedPathKind ClassifyDroppedPath(const QString& path);
 // Every folder adds the files matching the mask in it and its subfolders; anything else adds 1.
 // Zero means nothing is to be done.
 int CountDroppedFiles(const QStringList& paths, const QString& mask);
+
+// The local files and folders a drag carries, in its order; other addresses are left out.
+QStringList DroppedLocalPaths(const QMimeData& data);

@@ -4,6 +4,7 @@
 
 #include "app/settings/reg_object.h"
 #include "app/ui/main_services.h"
+#include "app/windows/dropped_paths.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "player/player_control.h"
 
@@ -185,10 +186,7 @@ void TfrmMP3Explorer::dragEnterEvent(QDragEnterEvent* event)
 
 void TfrmMP3Explorer::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+    const QStringList paths = DroppedLocalPaths(*event->mimeData());
     event->acceptProposedAction();
     if (qobject_cast<TMP3ListView*>(event->source()))
         DropRows(paths);
