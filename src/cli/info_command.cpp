@@ -1,3 +1,4 @@
+#include "app/services/local_path.h"
 #include "app/services/mp3_options.h"
 #include "app/settings/reg_object.h"
 #include "cli_commands.h"
@@ -5,11 +6,9 @@
 #include "info_json.h"
 #include "tags/mp3/mp3_object.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <algorithm>
+#include <filesystem>
 
 namespace cli {
 namespace {
@@ -84,28 +83,37 @@ void printText(const QString& file, const TMP3Object& mp3)
 } // namespace
 
 // Expands the paths to files: folders (with recursive) give their "*.mp3" files in name order.
+// Names are walked as bytes, so names that are not valid UTF-8 are found too.
 QStringList expandPaths(const QStringList& paths, bool recursive, QStringList& errors)
 {
+    namespace fs = std::filesystem;
     QStringList files;
     for (const QString& path : paths) {
-        QFileInfo info(path);
-        if (info.isDir()) {
-            if (!recursive) {
-                errors.append(path + " is a folder (use -r)");
-                continue;
-            }
-            QStringList found;
-            QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                QString f = it.next();
-                if (f.endsWith(".mp3", Qt::CaseInsensitive))
-                    found.append(f);
-            }
-            std::sort(found.begin(), found.end());
-            files += found;
-        } else {
+        const fs::path local(LocalPath(path));
+        std::error_code error;
+        if (!fs::is_directory(local, error)) {
             files.append(path);
+            continue;
         }
+        if (!recursive) {
+            errors.append(path + " is a folder (use -r)");
+            continue;
+        }
+        std::vector<std::string> found;
+        fs::recursive_directory_iterator it(local, fs::directory_options::skip_permission_denied,
+                                            error);
+        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            std::string name = it->path().native();
+            if (name.size() >= 4 && QString::fromLatin1(name.substr(name.size() - 4).c_str())
+                                            .compare(".mp3", Qt::CaseInsensitive) == 0 &&
+                it->is_regular_file(error))
+                found.push_back(std::move(name));
+        }
+        if (error)
+            errors.append(path + ": " + QString::fromStdString(error.message()));
+        std::sort(found.begin(), found.end());
+        for (const std::string& name : found)
+            files.append(PathFromLocal(name));
     }
     return files;
 }
@@ -131,7 +139,7 @@ int runInfo(QStringList args)
         printError(error);
     for (const QString& file : files) {
         TMP3Object mp3(options);
-        Status loaded = mp3.LoadFromFile(QFile::encodeName(file).toStdString(), false);
+        Status loaded = mp3.LoadFromFile(LocalPath(file), false);
         if (!loaded) {
             failed = true;
             if (json)

@@ -1,3 +1,6 @@
+#include "app/services/local_path.h"
+#include "app/services/tag_commit.h"
+#include "app/settings/reg_object.h"
 #include "cli_commands.h"
 #include "cli_output.h"
 
@@ -38,7 +41,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Orvane");
     QCoreApplication::setApplicationVersion(ORVANE_VERSION);
-    QStringList args = app.arguments().mid(1);
+    // Arguments as the bytes given: file names need not be valid UTF-8.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(PathFromLocal(argv[i]));
     if (args.isEmpty()) {
         printUsage();
         return 2;
@@ -52,9 +58,14 @@ int main(int argc, char* argv[])
         cli::printLine(QString("orvane-cli ") + ORVANE_VERSION);
         return 0;
     }
-    for (const auto& c : kCommands)
-        if (verb == c.name)
-            return c.run(args);
+    for (const auto& c : kCommands) {
+        if (verb != c.name)
+            continue;
+        // Saves cut short by an earlier run are finished or undone before anything is read.
+        for (const QString& problem : RecoverInterruptedTagSaves(GetTagCacheFolder(TRegObject())))
+            cli::printError(problem);
+        return c.run(args);
+    }
     cli::printError("unknown command '" + verb + "' (try --help)");
     return 2;
 }

@@ -1,3 +1,4 @@
+#include "app/services/local_path.h"
 #include "app/services/mp3_options.h"
 #include "app/services/tag_commit.h"
 #include "app/settings/reg_object.h"
@@ -7,16 +8,16 @@
 #include "tags/mp3/mp3_object.h"
 #include "tags/tables/genre_object.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
+#include <unistd.h>
 
 namespace cli {
 namespace {
 
 const char* const kUsage =
-    "Usage: orvane-cli set [--v23|--v24] [--no-v1] [--no-v2] [--padding N] FILE...\n"
+    "Usage: orvane-cli set [--v23|--v24] [--no-v1] [--no-v2] [--padding N]\n"
+    "                      [--replace-broken-tag] FILE...\n"
     "                      [--frame ID=TEXT]... [--remove ID]... [--v1 FIELD=VALUE]...\n"
     "                      [--artist T] [--title T] [--album T] [--year Y] [--track N[/M]]\n"
     "                      [--genre G] [--comment T]\n\n"
@@ -24,7 +25,10 @@ const char* const kUsage =
     "written into each file (in place when they fit, else by a safe rewrite with padding).\n"
     "--artist and the other field options set both the ID3v2 frame and the ID3v1 field;\n"
     "--frame sets any text or URL frame; --v1 FIELD is title, artist, album, year, comment,\n"
-    "track or genre. --v23/--v24 choose the ID3v2 version written (default: the settings).";
+    "track or genre. --v23/--v24 choose the ID3v2 version written (default: the settings).\n"
+    "An ID3v2 tag that cannot be read (a size beyond the end of the file, an unknown version,\n"
+    "undefined flags) is not written over unless --replace-broken-tag is given; its contents\n"
+    "are then lost and the audio behind it is kept.";
 
 // One change to a loaded file; v1 and v2 say which tags it touches.
 struct Edit {
@@ -110,7 +114,8 @@ bool v1Edit(const QString& field, const QString& value, Edit& edit, QString& err
 
 // Parses the options into edits and file names; false with a message on bad input.
 bool parse(QStringList args, std::vector<Edit>& edits, QStringList& files,
-           std::optional<bool>& version3, bool& noV1, bool& noV2, int& padding, QString& error)
+           std::optional<bool>& version3, bool& noV1, bool& noV2, int& padding,
+           bool& replaceBroken, QString& error)
 {
     auto value = [&](int& i) -> std::optional<QString> {
         if (i + 1 >= args.size()) {
@@ -134,6 +139,8 @@ bool parse(QStringList args, std::vector<Edit>& edits, QStringList& files,
             noV1 = true;
         } else if (a == "--no-v2") {
             noV2 = true;
+        } else if (a == "--replace-broken-tag") {
+            replaceBroken = true;
         } else if (a == "--padding") {
             auto v = value(i);
             bool ok = false;
@@ -256,11 +263,11 @@ int runSet(QStringList args)
     std::vector<Edit> edits;
     QStringList files;
     std::optional<bool> version3;
-    bool noV1 = false, noV2 = false;
+    bool noV1 = false, noV2 = false, replaceBroken = false;
     const TRegObject settings;
     int padding = settings.GetPadding();
     QString error;
-    if (!parse(args, edits, files, version3, noV1, noV2, padding, error)) {
+    if (!parse(args, edits, files, version3, noV1, noV2, padding, replaceBroken, error)) {
         printError(error + " (try set --help)");
         return 2;
     }
@@ -270,15 +277,22 @@ int runSet(QStringList args)
         options.WriteVersion3 = *version3;
     TagCommitOptions commit = ReadTagCommitOptions(settings);
     commit.padding = padding;
+    commit.replaceBrokenTag = replaceBroken;
     commit.version = options.WriteVersion3 ? tagcache::WriteVersion::V3
                                            : tagcache::WriteVersion::V4;
-    const QString cacheFolder = GetTagCacheFolder(settings);
 
     int failures = 0;
     for (const QString& file : files) {
-        const std::string path = QFile::encodeName(file).toStdString();
+        // Locked from reading the file to the end of the commit: a save of the same file by
+        // another run waits, and neither loses the other's change.
+        const TagSaveSession session(commit.cacheFolder, file);
+        if (!session.locked()) {
+            printError(session.error());
+            ++failures;
+            continue;
+        }
         TMP3Object mp3(options);
-        Status loaded = mp3.LoadFromFile(path, false);
+        Status loaded = mp3.LoadFromFile(LocalPath(file), false);
         if (!loaded) {
             printError(QString::fromStdString(loaded.message()));
             ++failures;
@@ -298,25 +312,30 @@ int runSet(QStringList args)
             mp3.ID3v2().SetPresent(true);
         if (writeV1)
             mp3.ID3v1().SetPresent(true);
-        const QString v2Cache = writeV2 ? TagCacheFileName(cacheFolder, file, ".ID32") : QString();
-        const QString v1Cache = writeV1 ? TagCacheFileName(cacheFolder, file, ".ID31") : QString();
-        Status cached = writeV2 ? mp3.SaveID3v2ToFile(QFile::encodeName(v2Cache).toStdString())
-                                : Status();
+        const QString v2Cache = writeV2 ? session.ID3v2CacheFile() : QString();
+        const QString v1Cache = writeV1 ? session.ID3v1CacheFile() : QString();
+        Status cached = writeV2 ? mp3.SaveID3v2ToFile(LocalPath(v2Cache)) : Status();
         if (cached && writeV1)
-            cached = mp3.SaveID3v1ToFile(QFile::encodeName(v1Cache).toStdString());
+            cached = mp3.SaveID3v1ToFile(LocalPath(v1Cache));
+        auto removeCaches = [&] {
+            for (const QString& cache : {v2Cache, v1Cache})
+                if (!cache.isEmpty())
+                    ::unlink(LocalPath(cache).c_str());
+        };
         if (!cached) {
             printError(QString::fromStdString(cached.message()));
-            QFile::remove(v2Cache);
-            QFile::remove(v1Cache);
+            removeCaches();
             ++failures;
             continue;
         }
+        // The command line asks nobody: a file that cannot be written gets the system's reason.
         TagCommitResult result =
-            CommitCachedTags(file, v2Cache, v1Cache, commit, [](const QString& f) {
-                return IsWritable(f);
-            });
+            CommitCachedTags(file, v2Cache, v1Cache, commit, [](const QString&) { return true; });
         for (const QString& message : result.messages)
-            printError(message);
+            printError(message + (result.refusedBrokenTag
+                                      ? " (--replace-broken-tag replaces it)" : QString()));
+        if (result.refusedBrokenTag)
+            removeCaches();
         if (!result.ok)
             ++failures;
     }

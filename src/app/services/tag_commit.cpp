@@ -1,16 +1,24 @@
 #include "app/services/tag_commit.h"
 
 #include "app/program_folder.h"
+#include "app/services/local_path.h"
 #include "app/settings/reg_object.h"
 #include "tags/file/file_access.h"
+#include "tags/file/path_key.h"
+#include "tags/file/save_intent.h"
+#include "tags/file/save_lock.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kMinimumPadding = 2048;
+// Room for the key and extension within the 255 bytes a name may have.
+constexpr int kMaxCacheNameBytes = 200;
 
 const char* const kWriteProtected =
     "Couldn't save file:\r\r%1\r\rThe file is write protected, and Orvane couldn't override "
@@ -21,27 +29,15 @@ const char* const kInUse =
     "Orvane was unable to write the tag for file: \r\r%1 \r\rA possible reason is that the file "
     "is either playing\ror that the file is in use outside Orvane.";
 
-std::string local(const QString& path)
+bool isFile(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return !path.isEmpty() && fileExists(LocalPath(path));
 }
 
-Status applyID3v2(const std::string& target, const std::string& cache,
-                  const TagCommitOptions& options, const WritabilityCheck& writable,
-                  const QString& fileName)
+void removeFile(const QString& path)
 {
-    const std::int64_t oldSize = tagcache::ID3v2SizeOnDisk(target);
-    const std::int64_t newSize = tagcache::ID3v2SizeOnDisk(cache);
-    if (newSize < 0) // a tag without frames: every frame goes
-        return tagcache::RemoveAllFramesInPlace(target, oldSize, options.version);
-    if (newSize < oldSize)
-        return tagcache::ApplyCachedID3v2Smaller(target, cache, newSize, oldSize, options.version);
-    if (newSize == oldSize)
-        return tagcache::ApplyCachedID3v2Equal(target, cache, newSize, options.version);
-    if (!writable(fileName))
-        return Status::failure(QString(kInUse).arg(fileName).toStdString());
-    return tagcache::ApplyCachedID3v2Larger(target, cache, options.padding, newSize, oldSize,
-                                            options.version);
+    if (!path.isEmpty())
+        ::unlink(LocalPath(path).c_str());
 }
 
 } // namespace
@@ -53,15 +49,25 @@ TagCommitOptions ReadTagCommitOptions(const TRegObject& settings)
     options.overrideReadOnly = settings.GetOverrideReadonly() != 0;
     options.version =
         settings.GetCompatibleMode() ? tagcache::WriteVersion::V3 : tagcache::WriteVersion::V4;
+    options.cacheFolder = GetTagCacheFolder(settings);
     return options;
+}
+
+QString WriteProblem(const QString& fileName)
+{
+    const std::string path = LocalPath(fileName);
+    if (isReadOnly(path))
+        return QStringLiteral("the file is write protected");
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromStdString(systemErrorText());
+    ::close(fd);
+    return {};
 }
 
 bool IsWritable(const QString& fileName)
 {
-    if (isReadOnly(local(fileName)))
-        return false;
-    QFile file(fileName);
-    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    return WriteProblem(fileName).isEmpty();
 }
 
 TagCommitResult CommitCachedTags(const QString& fileName, const QString& id3v2CacheFile,
@@ -69,50 +75,58 @@ TagCommitResult CommitCachedTags(const QString& fileName, const QString& id3v2Ca
                                  const WritabilityCheck& writable)
 {
     TagCommitResult result;
-    TagCommitOptions options = given;
-    options.padding = std::max(options.padding, kMinimumPadding);
-    const std::string target = local(fileName);
-    const bool hasV2 = !id3v2CacheFile.isEmpty() && QFileInfo(id3v2CacheFile).isFile();
-    const bool hasV1 = !id3v1CacheFile.isEmpty() && QFileInfo(id3v1CacheFile).isFile();
-    auto removeCaches = [&] {
-        if (hasV2)
-            QFile::remove(id3v2CacheFile);
-        if (hasV1)
-            QFile::remove(id3v1CacheFile);
-    };
-    auto fail = [&](const std::string& message) {
-        result.ok = false;
-        result.messages.append(QString::fromStdString(message));
-    };
-
-    // A file removed or renamed since it was edited must not come back holding only tags.
-    if (!fileExists(target)) {
-        fail(QString(kMissing).arg(fileName).toStdString());
-        removeCaches();
-        return result;
-    }
-    unsigned previousMode = 0;
-    bool clearedReadOnly = false;
-    if (isReadOnly(target)) {
-        if (!options.overrideReadOnly || !clearReadOnly(target, previousMode)) {
-            fail(QString(kWriteProtected).arg(fileName).toStdString());
-            removeCaches();
+    const std::string target = LocalPath(fileName);
+    std::unique_ptr<SaveLock> lock;
+    if (!given.cacheFolder.isEmpty()) {
+        lock = std::make_unique<SaveLock>(LocalPath(given.cacheFolder), target);
+        if (!lock->held()) {
+            result.ok = false;
+            result.messages.append(QString::fromStdString(lock->status().message()));
             return result;
         }
-        clearedReadOnly = true;
     }
+    const bool hasV2 = isFile(id3v2CacheFile);
+    const bool hasV1 = isFile(id3v1CacheFile);
+    bool keepCaches = false;
+    auto fail = [&](const QString& message) {
+        result.ok = false;
+        result.messages.append(message);
+    };
 
-    if (hasV2) {
-        Status s = applyID3v2(target, local(id3v2CacheFile), options, writable, fileName);
-        if (!s)
-            fail(s.message());
+    unsigned previousMode = 0;
+    bool clearedReadOnly = false;
+    // A file removed or renamed since it was edited must not come back holding only tags.
+    if (!fileExists(target)) {
+        fail(QString(kMissing).arg(fileName));
+    } else if (isReadOnly(target) &&
+               !(given.overrideReadOnly && (clearedReadOnly = clearReadOnly(target, previousMode)))) {
+        fail(QString(kWriteProtected).arg(fileName));
+    } else {
+        tagcache::CommitRequest request;
+        request.target = target;
+        request.id3v2Cache = hasV2 ? LocalPath(id3v2CacheFile) : std::string();
+        request.id3v1Cache = hasV1 ? LocalPath(id3v1CacheFile) : std::string();
+        request.version = given.version;
+        request.padding = std::max(given.padding, kMinimumPadding);
+        request.replaceBrokenTag = given.replaceBrokenTag;
+        request.journalFolder = LocalPath(given.cacheFolder);
+        const auto plan = tagcache::CommitPlan::Make(request);
+        if (plan.refusedBrokenTag()) {
+            result.refusedBrokenTag = true;
+            keepCaches = true;
+            fail(QString::fromStdString(plan.status().message()));
+        } else if (plan.status() && plan.rewritesFile() && !writable(fileName)) {
+            const QString why = WriteProblem(fileName);
+            fail(why.isEmpty() ? QString(kInUse).arg(fileName)
+                               : QString("Cannot write %1: %2.").arg(fileName, why));
+        } else if (Status done = plan.Perform(); !done) {
+            fail(QString::fromStdString(done.message()));
+        }
     }
-    if (hasV1) {
-        Status s = tagcache::ApplyCachedID3v1(target, local(id3v1CacheFile));
-        if (!s)
-            fail(s.message());
+    if (!keepCaches) {
+        removeFile(hasV2 ? id3v2CacheFile : QString());
+        removeFile(hasV1 ? id3v1CacheFile : QString());
     }
-    removeCaches();
     if (clearedReadOnly)
         restoreMode(target, previousMode);
     return result;
@@ -128,5 +142,59 @@ QString GetTagCacheFolder(const TRegObject& settings)
 QString TagCacheFileName(const QString& cacheFolder, const QString& audioFile,
                          const QString& extension)
 {
-    return AddTrailingBackslash(cacheFolder) + QFileInfo(audioFile).fileName() + extension;
+    QString name = audioFile.mid(audioFile.lastIndexOf('/') + 1);
+    while (LocalPath(name).size() > static_cast<std::size_t>(kMaxCacheNameBytes))
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    const QString key = QString::fromStdString(PathKey(LocalPath(audioFile)));
+    return AddTrailingBackslash(cacheFolder) + name + "." + key + extension;
+}
+
+TagSaveSession::TagSaveSession(const QString& cacheFolder, const QString& audioFile)
+    : m_lock(std::make_unique<SaveLock>(LocalPath(cacheFolder), LocalPath(audioFile))),
+      m_id3v2Cache(TagCacheFileName(cacheFolder, audioFile, ".ID32")),
+      m_id3v1Cache(TagCacheFileName(cacheFolder, audioFile, ".ID31"))
+{
+    // A save of this file that was cut short left its cache files: they are not this save's.
+    if (m_lock->held() && m_lock->foundStale()) {
+        removeFile(m_id3v2Cache);
+        removeFile(m_id3v1Cache);
+    }
+}
+
+TagSaveSession::~TagSaveSession() = default;
+
+bool TagSaveSession::locked() const
+{
+    return m_lock->held();
+}
+
+QString TagSaveSession::error() const
+{
+    return QString::fromStdString(m_lock->status().message());
+}
+
+QStringList RecoverInterruptedTagSaves(const QString& cacheFolder)
+{
+    QStringList problems;
+    const std::string folder = LocalPath(cacheFolder);
+    for (const std::string& text : RecoverInterruptedSaves(folder))
+        problems.append(QString::fromStdString(text));
+    RemoveStaleSaveLocks(folder, [&](const std::string& key) {
+        const std::string marker = "." + key + ".ID3";
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return;
+        std::vector<std::string> stale;
+        while (dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            const auto at = name.rfind(marker);
+            if (at != std::string::npos && at + marker.size() + 1 == name.size() &&
+                (name.back() == '1' || name.back() == '2'))
+                stale.push_back(folder + "/" + name);
+        }
+        ::closedir(dir);
+        for (const std::string& path : stale)
+            ::unlink(path.c_str());
+    });
+    return problems;
 }

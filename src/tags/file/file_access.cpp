@@ -1,6 +1,7 @@
 #include "tags/file/file_access.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <fcntl.h>
@@ -90,41 +91,97 @@ std::string systemErrorText()
     return std::strerror(errno);
 }
 
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string canonicalPath(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+Status writeAllAt(int fd, std::int64_t offset, ByteView bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Status::failure(systemErrorText());
+        if (n == 0)
+            return Status::failure(std::strerror(EIO));
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+Status syncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(systemErrorText());
+    // Some file systems cannot sync a folder; their entries are as durable as they get.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    std::string why = ok ? std::string() : systemErrorText();
+    ::close(fd);
+    return ok ? Status() : Status::failure(why);
+}
+
 namespace {
 
 // offset -1 writes at the end of the file.
-Status writeWithMode(const std::string& path, const char* mode, std::int64_t offset,
-                     ByteView bytes)
+Status writeWithFlags(const std::string& path, int flags, std::int64_t offset, ByteView bytes)
 {
-    std::FILE* f = std::fopen(path.c_str(), mode);
-    if (!f)
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
         return Status::failure(systemErrorText());
-    bool ok = offset < 0 ? fseeko(f, 0, SEEK_END) == 0 : fseeko(f, offset, SEEK_SET) == 0;
-    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    std::string error = ok ? std::string() : systemErrorText();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok)
-        return Status::failure(error.empty() ? systemErrorText() : error);
-    return {};
+    if (offset < 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            std::string why = systemErrorText();
+            ::close(fd);
+            return Status::failure(why);
+        }
+        offset = st.st_size;
+    }
+    Status written = writeAllAt(fd, offset, bytes);
+    if (::close(fd) != 0 && written)
+        return Status::failure(systemErrorText());
+    return written;
 }
 
 } // namespace
 
 Status writeInPlace(const std::string& path, std::int64_t offset, ByteView bytes)
 {
-    return writeWithMode(path, "r+b", offset, bytes);
+    return writeWithFlags(path, O_WRONLY, offset, bytes);
 }
 
 Status appendToFile(const std::string& path, ByteView bytes)
 {
-    // "r+": a file that vanished must not come back as one holding only these bytes.
-    return writeWithMode(path, "r+b", -1, bytes);
+    // No O_CREAT: a file that vanished must not come back as one holding only these bytes.
+    return writeWithFlags(path, O_WRONLY, -1, bytes);
 }
 
 Status writeWholeFile(const std::string& path, ByteView bytes)
 {
-    return writeWithMode(path, "wb", 0, bytes);
+    return writeWithFlags(path, O_WRONLY | O_CREAT | O_TRUNC, 0, bytes);
 }
 
 bool isReadOnly(const std::string& path)

@@ -51,6 +51,17 @@ std::int64_t fileSize(const std::string& path);
 // The text of errno for messages.
 std::string systemErrorText();
 
+// The folder part of a path ("." when it has none) and the name after the last "/".
+std::string folderOf(const std::string& path);
+std::string fileNameOf(const std::string& path);
+// The path with links and "." or ".." resolved when the file exists, else the path as given.
+std::string canonicalPath(const std::string& path);
+
+// Writes all bytes at offset of an open file; the system's reason on failure.
+Status writeAllAt(int fd, std::int64_t offset, ByteView bytes);
+// Makes a folder's entries (a new, renamed or removed name) durable.
+Status syncFolder(const std::string& folder);
+
 // Writes bytes over the file starting at offset without changing anything else.
 Status writeInPlace(const std::string& path, std::int64_t offset, ByteView bytes);
 // Appends bytes at the end of an existing file.

@@ -1,12 +1,14 @@
 #include "tags/file/safe_rewrite.h"
 
 #include "tags/file/file_access.h"
+#include "tags/file/save_intent.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -29,19 +31,11 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-std::string folderOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // A short hidden name in the file's own folder: the file's name plus a suffix could pass the
 // file system's name length limit.
 std::string temporaryPattern(const std::string& path)
 {
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return folder + ".orvane-save-XXXXXX";
+    return folderOf(path) + "/" + kSaveTempPrefix + "XXXXXX";
 }
 
 // Extended attributes (access lists, desktop metadata) of the original go to the new file; a
@@ -71,40 +65,48 @@ void copyExtendedAttributes(int from, int to)
 
 // Copies the finished temporary file into the original's own inode, for files whose identity a
 // rename would break: more than one hard link, or an owner the new file could not be given.
-// The space is reserved first, so a full disk fails before the original is touched.
+// The space is reserved first, so a full disk fails before the original is touched; a record
+// naming the complete temporary file is synced before the first byte changes.
 Status copyIntoOriginal(int temp, const std::string& tempPath, const std::string& path,
-                        std::int64_t size, bool& touched)
+                        std::int64_t size)
 {
-    touched = false;
     int out = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (out < 0)
-        return Status::failure("Cannot write " + path + ": " + systemErrorText());
-    if (size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno == ENOSPC) {
+        return Status::failure("Cannot write " + path + ": " + systemErrorText() + ".");
+    struct stat st {};
+    if (::fstat(out, &st) != 0 ||
+        (size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno == ENOSPC)) {
         std::string why = systemErrorText();
         ::close(out);
-        return Status::failure("Cannot write " + path + ": " + why);
+        return Status::failure("Cannot write " + path + ": " + why + ".");
     }
-    ByteVector chunk(kCopyChunk);
-    std::int64_t offset = 0;
-    bool ok = true;
-    touched = true;
-    while (ok && offset < size) {
-        auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, kCopyChunk));
-        ssize_t n = ::pread(temp, chunk.data(), want, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0 && ::pwrite(out, chunk.data(), static_cast<std::size_t>(n), offset) == n;
-        offset += n > 0 ? n : 0;
+    SaveIntent intent;
+    intent.kind = SaveIntent::Kind::CopyBack;
+    intent.target = path;
+    intent.device = st.st_dev;
+    intent.inode = st.st_ino;
+    intent.oldSize = st.st_size;
+    intent.newSize = size;
+    intent.source = tempPath;
+    Status recordError;
+    auto record = IntentRecord::Write(folderOf(path), tempPath, intent, recordError);
+    if (!record) {
+        ::close(out);
+        return Status::failure(recordError.message() + ".");
     }
-    ok = ok && ::ftruncate(out, size) == 0 && ::fsync(out) == 0;
-    std::string why = ok ? std::string() : systemErrorText();
-    ok = ::close(out) == 0 && ok;
-    if (!ok) // the original is damaged now: the complete new file stays for the user
-        return Status::failure("Error writing " + path + ": " + why +
-                               ". The complete new file is kept as " + tempPath);
+    Status copied = CopyFileInto(temp, out, size);
+    ::close(out);
+    if (!copied) {
+        // The original is part old, part new now: the record and the complete new file stay,
+        // and the next save in this folder finishes the copy.
+        record->Keep();
+        return Status::failure("Error writing " + path + ": " + copied.message() +
+                               ". The complete new file is kept as " + tempPath +
+                               " and is copied in the next time Orvane saves in this folder.");
+    }
+    ::unlink(tempPath.c_str());
     return {};
 }
-
 
 } // namespace
 
@@ -126,6 +128,14 @@ void SafeRewrite::addOriginalRange(std::int64_t offset, std::int64_t length)
         m_pieces.push_back({Piece::Kind::Original, {}, offset, length});
 }
 
+void SafeRewrite::expectUnchanged(std::int64_t size, std::int64_t modified, std::uint64_t inode)
+{
+    m_checkUnchanged = true;
+    m_size = size;
+    m_modified = modified;
+    m_inode = inode;
+}
+
 Status SafeRewrite::commit()
 {
     // A link is followed: the file it names is rewritten and the link stays a link.
@@ -139,15 +149,24 @@ Status SafeRewrite::commit()
     if (hadOriginal && (original.st_mode & S_IWUSR) == 0)
         return Status::failure(m_path + ": the file is write protected.");
 
+    if (hadOriginal && m_checkUnchanged &&
+        (original.st_size != m_size || original.st_ino != m_inode ||
+         original.st_mtim.tv_sec * 1000000000LL + original.st_mtim.tv_nsec != m_modified))
+        return Status::failure("Cannot write " + m_path +
+                               ": the file changed while its tags were saved.");
+
     std::string pattern = temporaryPattern(m_path);
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return Status::failure("Cannot create a temporary file in " + folderOf(m_path) + ": " +
-                               systemErrorText());
+                               systemErrorText() + ".");
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // Held until the file is renamed or removed: a sweep leaves a locked temporary file alone.
+    ::flock(fd, LOCK_EX);
     const std::string tempPath = pattern;
     auto fail = [&](const std::string& why) {
-        ::close(fd);
         ::unlink(tempPath.c_str());
+        ::close(fd);
         return Status::failure(why);
     };
 
@@ -223,21 +242,20 @@ Status SafeRewrite::commit()
     if (::fsync(fd) != 0)
         return fail("Error writing " + tempPath + ": " + systemErrorText());
     if (keepInode) {
-        bool touched = false;
-        Status copied = copyIntoOriginal(fd, tempPath, m_path, written, touched);
+        Status copied = copyIntoOriginal(fd, tempPath, m_path, written);
+        if (!copied && ::access((tempPath + kIntentSuffix).c_str(), F_OK) != 0)
+            ::unlink(tempPath.c_str()); // nothing was touched: the new file is of no use
         ::close(fd);
-        if (copied || !touched)
-            ::unlink(tempPath.c_str());
         return copied;
     }
-    if (::close(fd) != 0) {
-        ::unlink(tempPath.c_str());
-        return Status::failure("Error writing " + tempPath + ": " + systemErrorText());
-    }
+    // Renamed while still locked, so no sweep can take it between the two steps.
     if (::rename(tempPath.c_str(), m_path.c_str()) != 0) {
         std::string why = systemErrorText();
         ::unlink(tempPath.c_str());
-        return Status::failure("Cannot replace " + m_path + ": " + why);
+        ::close(fd);
+        return Status::failure("Cannot replace " + m_path + ": " + why + ".");
     }
+    ::close(fd);
+    syncFolder(folderOf(m_path));
     return {};
 }

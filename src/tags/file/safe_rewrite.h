@@ -12,7 +12,9 @@
 // original exactly as it was. Ranges of the original are streamed, never held in memory whole.
 // Permissions, owner and extended attributes are kept. A file with other hard links, or whose
 // owner cannot be given to a new file, keeps its inode: the finished temporary file is copied
-// back into it after its space is reserved, and kept for the user if that copy fails.
+// back into it after its space is reserved, under a synced record that lets the next save in
+// the folder finish the copy when this one is cut short. The temporary file is locked while
+// it is written, so a later sweep can tell it from one whose writer is gone.
 class SafeRewrite
 {
 public:
@@ -22,6 +24,9 @@ public:
     void addZeros(std::size_t count);
     // Bytes [offset, offset + length) of the original file.
     void addOriginalRange(std::int64_t offset, std::int64_t length);
+
+    // The file must still have this size, modification time and inode when it is replaced.
+    void expectUnchanged(std::int64_t size, std::int64_t modified, std::uint64_t inode);
 
     Status commit();
 
@@ -34,4 +39,8 @@ private:
     };
     std::string m_path;
     std::vector<Piece> m_pieces;
+    bool m_checkUnchanged = false;
+    std::int64_t m_size = 0;
+    std::int64_t m_modified = 0;
+    std::uint64_t m_inode = 0;
 };

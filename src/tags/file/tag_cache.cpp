@@ -1,16 +1,25 @@
 #include "tags/file/tag_cache.h"
 
 #include "tags/file/file_access.h"
+#include "tags/file/id3v2_extent.h"
 #include "tags/file/safe_rewrite.h"
+#include "tags/file/save_intent.h"
 #include "tags/id3v2/id3v2_object.h"
+#include "tags/mpeg/mpeg_frame_search.h"
+#include "tags/toolkit/read_window.h"
 #include "tags/toolkit/syncsafe.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tagcache {
 namespace {
 
-constexpr std::size_t kHeaderSize = 10;
+constexpr std::int64_t kHeaderSize = 10;
+constexpr std::int64_t kID3v1Size = 128;
 // The largest body a header can declare: 28 bits, syncsafe.
 constexpr std::int64_t kMaxBodySize = 0x0FFFFFFF;
 
@@ -26,100 +35,288 @@ ByteVector freshHeader(WriteVersion v, std::int64_t bodySize)
     return header;
 }
 
-// Reads exactly size bytes of a cache file; an empty result means nothing could be read.
-ByteVector readCache(const std::string& cacheFile, std::int64_t size)
+// The whole content of a cache file; false with the reason when it cannot be read.
+bool readCache(const std::string& cacheFile, std::int64_t limit, ByteVector& bytes,
+               std::string& error)
 {
     FileReader reader(cacheFile);
-    if (!reader.isOpen() || size <= 0)
-        return {};
-    ByteVector bytes = reader.read(0, static_cast<std::size_t>(size));
-    if (static_cast<std::int64_t>(bytes.size()) != size)
-        return {};
-    return bytes;
+    if (!reader.isOpen()) {
+        error = reader.error();
+        return false;
+    }
+    if (reader.length() > limit) {
+        error = "the cache file is larger than a tag can be";
+        return false;
+    }
+    bytes = reader.read(0, static_cast<std::size_t>(reader.length()));
+    if (static_cast<std::int64_t>(bytes.size()) != reader.length()) {
+        error = systemErrorText();
+        return false;
+    }
+    return true;
+}
+
+std::string unchanged(const std::string& target)
+{
+    return " The file " + target + " was not changed.";
 }
 
 } // namespace
+
+CommitPlan CommitPlan::Make(const CommitRequest& request)
+{
+    CommitPlan plan;
+    plan.m_request = request;
+    const std::string& target = request.target;
+    auto fail = [&](std::string message) {
+        plan.m_status = Status::failure(std::move(message));
+        return plan;
+    };
+
+    // A save of this folder that was cut short is finished or undone before the file is read.
+    RecoverInterruptedSaves(folderOf(canonicalPath(target)));
+    FileReader file(target);
+    if (!file.isOpen())
+        return fail("Cannot open " + target + ": " + file.error() + "." + unchanged(target));
+    plan.m_fileSize = file.length();
+    plan.m_modified = file.modified();
+    plan.m_inode = file.inode();
+    const std::int64_t size = plan.m_fileSize;
+
+    const ID3v2Extent extent = InspectID3v2(file);
+    std::int64_t audioStart = extent.end();
+    const bool writeV2 = !request.id3v2Cache.empty();
+    if (extent.isBroken() && writeV2) {
+        if (!request.replaceBrokenTag) {
+            plan.m_refusedBrokenTag = true;
+            return fail("The ID3v2 tag of " + target + " cannot be read (" + extent.broken +
+                        "), so it was not replaced: its contents would be lost." +
+                        unchanged(target));
+        }
+        // The declared size cannot be trusted: the audio starts at the first MPEG frame.
+        ReadWindow window(file, kHeaderSize, static_cast<std::uint64_t>(size));
+        auto found = MpegFrameSearch::find(window);
+        if (!found)
+            return fail("No MPEG audio was found behind the unreadable ID3v2 tag of " + target +
+                        "." + unchanged(target));
+        audioStart = static_cast<std::int64_t>(found->offset);
+    }
+    // Where an ID3v1 tag may start at the earliest; a broken tag's declared end means nothing.
+    const std::int64_t headEnd = audioStart < 0 ? kHeaderSize : audioStart;
+
+    if (writeV2) {
+        ByteVector cached;
+        std::string error;
+        if (!readCache(request.id3v2Cache, kMaxBodySize + 2 * kHeaderSize, cached, error))
+            return fail("Error reading the cached ID3v2 tag " + request.id3v2Cache + ": " + error +
+                        "." + unchanged(target));
+        const std::int64_t cachedSize = TID32Object::SizeOnDisk(ByteView(cached));
+        if (cachedSize >= 0 && (cachedSize < kHeaderSize ||
+                                cachedSize > static_cast<std::int64_t>(cached.size())))
+            return fail("The cached ID3v2 tag " + request.id3v2Cache + " is cut short." +
+                        unchanged(target));
+        Part& head = plan.m_head;
+        head.name = "ID3v2 tag";
+        head.start = 0;
+        head.end = audioStart;
+        const bool oldInPlace = extent.present && !extent.isBroken();
+        if (cachedSize < 0) {
+            // A tag without frames: every frame goes; a sound tag keeps its length as padding.
+            if (oldInPlace) {
+                head.change = true;
+                head.bytes = freshHeader(request.version, audioStart - kHeaderSize);
+                head.bytes.resize(static_cast<std::size_t>(audioStart), 0);
+            } else if (extent.isBroken()) {
+                head.change = true;
+                plan.m_rewrite = true; // the unreadable bytes go, nothing takes their place
+            }
+        } else if (oldInPlace && cachedSize <= audioStart) {
+            head.change = true;
+            if (cachedSize == audioStart) {
+                head.bytes.assign(cached.begin(), cached.begin() + cachedSize);
+                head.bytes[3] = majorOf(request.version);
+            } else {
+                head.bytes = freshHeader(request.version, audioStart - kHeaderSize);
+                head.bytes.insert(head.bytes.end(), cached.begin() + kHeaderSize,
+                                  cached.begin() + cachedSize);
+                head.bytes.resize(static_cast<std::size_t>(audioStart), 0);
+            }
+        } else {
+            // Padding beyond what a header can declare would leave a tag no reader could delimit.
+            const std::int64_t body = cachedSize - kHeaderSize;
+            const std::int64_t padding =
+                std::clamp<std::int64_t>(request.padding, 0, kMaxBodySize - body);
+            head.change = true;
+            plan.m_rewrite = true;
+            head.bytes = freshHeader(request.version, body + padding);
+            head.bytes.insert(head.bytes.end(), cached.begin() + kHeaderSize,
+                              cached.begin() + cachedSize);
+            head.bytes.resize(head.bytes.size() + static_cast<std::size_t>(padding), 0);
+        }
+    } else {
+        plan.m_head.start = plan.m_head.end = 0;
+    }
+
+    Part& tail = plan.m_tail;
+    tail.name = "ID3v1 tag";
+    tail.start = tail.end = size;
+    if (!request.id3v1Cache.empty()) {
+        ByteVector record;
+        std::string error;
+        if (!readCache(request.id3v1Cache, kID3v1Size, record, error) ||
+            record.size() != static_cast<std::size_t>(kID3v1Size))
+            return fail("Error reading the cached ID3v1 tag " + request.id3v1Cache + ": " +
+                        (error.empty() ? std::string("it is not 128 bytes long") : error) + "." +
+                        unchanged(target));
+        const bool hasTag = size - headEnd >= kID3v1Size &&
+                            ByteView(file.read(size - kID3v1Size, 3)).startsWith("TAG");
+        tail.change = true;
+        tail.start = hasTag ? size - kID3v1Size : size;
+        tail.bytes = std::move(record);
+    }
+    return plan;
+}
+
+Status CommitPlan::Perform() const
+{
+    if (!m_status)
+        return m_status;
+    if (changesNothing())
+        return {};
+    return m_rewrite ? performRewrite() : performInPlace();
+}
+
+Status CommitPlan::performRewrite() const
+{
+    SafeRewrite rewrite(m_request.target);
+    rewrite.expectUnchanged(m_fileSize, m_modified, m_inode);
+    rewrite.addBytes(m_head.bytes);
+    rewrite.addOriginalRange(m_head.end, m_tail.start - m_head.end);
+    if (m_tail.change)
+        rewrite.addBytes(m_tail.bytes);
+    else
+        rewrite.addOriginalRange(m_tail.start, m_fileSize - m_tail.start);
+    Status written = rewrite.commit();
+    if (!written)
+        return Status::failure(written.message() + unchanged(m_request.target));
+    return {};
+}
+
+Status CommitPlan::performInPlace() const
+{
+    const std::string& target = m_request.target;
+    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure("Cannot write " + target + ": " + systemErrorText() + "." +
+                               unchanged(target));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != m_fileSize || st.st_ino != m_inode ||
+        st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec != m_modified)
+        return Status::failure("Cannot write " + target +
+                               ": the file changed while its tags were saved." + unchanged(target));
+
+    SaveIntent intent;
+    intent.kind = SaveIntent::Kind::RestoreBytes;
+    intent.target = canonicalPath(target);
+    intent.device = st.st_dev;
+    intent.inode = st.st_ino;
+    intent.oldSize = m_fileSize;
+    intent.newSize = m_fileSize;
+    std::vector<const Part*> parts;
+    for (const Part* part : {&m_head, &m_tail}) {
+        if (!part->change)
+            continue;
+        SaveIntent::Region region;
+        region.offset = part->start;
+        const std::int64_t oldLength =
+            std::min<std::int64_t>(static_cast<std::int64_t>(part->bytes.size()),
+                                   m_fileSize - part->start);
+        region.oldBytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(oldLength, 0)));
+        if (!region.oldBytes.empty() &&
+            ::pread(fd, region.oldBytes.data(), region.oldBytes.size(), part->start) !=
+                static_cast<ssize_t>(region.oldBytes.size()))
+            return Status::failure("Cannot read " + target + ": " + systemErrorText() + "." +
+                                   unchanged(target));
+        if (region.oldBytes == part->bytes)
+            continue; // already there
+        region.newHash = SaveIntent::Hash(part->bytes);
+        region.newLength = static_cast<std::uint32_t>(part->bytes.size());
+        intent.newSize = std::max<std::int64_t>(
+            intent.newSize, part->start + static_cast<std::int64_t>(part->bytes.size()));
+        intent.regions.push_back(std::move(region));
+        parts.push_back(part);
+    }
+    if (parts.empty())
+        return {};
+    // Room for the bytes that grow the file is taken first: a full disk fails here, untouched.
+    if (intent.newSize > m_fileSize &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, m_fileSize, intent.newSize - m_fileSize) != 0 &&
+        errno == ENOSPC)
+        return Status::failure("Cannot write " + target + ": " + systemErrorText() + "." +
+                               unchanged(target));
+
+    Status recordError;
+    auto record = IntentRecord::Write(folderOf(intent.target), std::string(), intent, recordError);
+    if (!record && !m_request.journalFolder.empty())
+        record = IntentRecord::Write(m_request.journalFolder, std::string(), intent, recordError);
+    if (!record)
+        return Status::failure(recordError.message() + "." + unchanged(target));
+
+    Status written;
+    const char* failedPart = "";
+    for (std::size_t i = 0; i < parts.size() && written; ++i) {
+        written = writeAllAt(fd, parts[i]->start, parts[i]->bytes);
+        failedPart = parts[i]->name;
+    }
+    if (written && ::fsync(fd) != 0) {
+        written = Status::failure(systemErrorText());
+        failedPart = "file";
+    }
+    if (written)
+        return {};
+    // Undone at once from the record; when even that fails the record stays for the next try.
+    Status undone = intent.Apply();
+    if (!undone) {
+        record->Keep();
+        return Status::failure("Error writing the " + std::string(failedPart) + " of " + target +
+                               ": " + written.message() + ". " + undone.message() +
+                               "; it will be restored the next time Orvane saves in its folder.");
+    }
+    return Status::failure("Error writing the " + std::string(failedPart) + " of " + target + ": " +
+                           written.message() + "." + unchanged(target));
+}
+
+Status Commit(const CommitRequest& request)
+{
+    return CommitPlan::Make(request).Perform();
+}
 
 std::int64_t ID3v2SizeOnDisk(const std::string& fileName)
 {
     return TID32Object::SizeOnDisk(fileName);
 }
 
-Status ApplyCachedID3v2Smaller(const std::string& target, const std::string& cacheFile,
-                               std::int64_t cacheSize, std::int64_t targetSize, WriteVersion v)
+Status ApplyCachedID3v2(const std::string& target, const std::string& cacheFile,
+                        std::int64_t padding, WriteVersion v)
 {
-    ByteVector cached = readCache(cacheFile, cacheSize);
-    if (cached.size() < kHeaderSize)
-        return Status::failure("Error reading tag. 0 bytes read.");
-    ByteVector tag = freshHeader(v, targetSize - static_cast<std::int64_t>(kHeaderSize));
-    tag.insert(tag.end(), cached.begin() + kHeaderSize, cached.end());
-    tag.resize(static_cast<std::size_t>(targetSize), 0);
-    if (!writeInPlace(target, 0, tag))
-        return Status::failure("Error writing cached tag. 0 bytes written.");
-    return {};
-}
-
-Status ApplyCachedID3v2Equal(const std::string& target, const std::string& cacheFile,
-                             std::int64_t size, WriteVersion v)
-{
-    ByteVector cached = readCache(cacheFile, size);
-    if (cached.size() < kHeaderSize)
-        return Status::failure("Error reading tag. 0 bytes read.");
-    cached[3] = majorOf(v);
-    if (!writeInPlace(target, 0, cached))
-        return Status::failure("Error writing cached tag. 0 bytes written.");
-    return {};
-}
-
-Status ApplyCachedID3v2Larger(const std::string& target, const std::string& cacheFile,
-                              std::int64_t padding, std::int64_t cacheSize,
-                              std::int64_t targetSize, WriteVersion v)
-{
-    ByteVector cached = readCache(cacheFile, cacheSize);
-    if (cached.size() < kHeaderSize)
-        return Status::failure("Error reading tag. 0 bytes read.");
-    std::int64_t keepFrom = targetSize < 0 ? 0 : targetSize;
-    std::int64_t total = fileSize(target);
-    if (total < keepFrom)
-        return Status::failure("Error reading MPEG. 0 bytes read.");
-
-    // Padding beyond what a header can declare would leave a tag no reader could delimit.
-    const std::int64_t body = cacheSize - static_cast<std::int64_t>(kHeaderSize);
-    if (body > kMaxBodySize)
-        return Status::failure("Error writing cached tag. 0 bytes written.");
-    padding = std::clamp<std::int64_t>(padding, 0, kMaxBodySize - body);
-
-    SafeRewrite rewrite(target);
-    rewrite.addBytes(freshHeader(v, padding + body));
-    rewrite.addBytes(ByteVector(cached.begin() + kHeaderSize, cached.end()));
-    rewrite.addZeros(static_cast<std::size_t>(padding));
-    rewrite.addOriginalRange(keepFrom, total - keepFrom);
-    return rewrite.commit();
-}
-
-Status RemoveAllFramesInPlace(const std::string& target, std::int64_t targetSize, WriteVersion v)
-{
-    if (targetSize < static_cast<std::int64_t>(kHeaderSize))
-        return {};
-    ByteVector tag = freshHeader(v, targetSize - static_cast<std::int64_t>(kHeaderSize));
-    tag.resize(static_cast<std::size_t>(targetSize), 0);
-    if (!writeInPlace(target, 0, tag))
-        return Status::failure("Error writing cached tag. 0 bytes written.");
-    return {};
+    CommitRequest request;
+    request.target = target;
+    request.id3v2Cache = cacheFile;
+    request.padding = padding;
+    request.version = v;
+    return Commit(request);
 }
 
 Status ApplyCachedID3v1(const std::string& target, const std::string& cacheFile)
 {
-    ByteVector record = readCache(cacheFile, 128);
-    if (record.size() != 128)
-        return Status::failure("Error reading ID3v1.x tag. 0 bytes read.");
-    std::int64_t size = fileSize(target);
-    FileReader reader(target);
-    bool hasTag = size >= 128 && ByteView(reader.read(size - 128, 3)).startsWith("TAG");
-    Status written = hasTag ? writeInPlace(target, size - 128, record) : appendToFile(target, record);
-    if (!written)
-        return Status::failure("Error writing cached ID3v1 tag. 0 bytes written.");
-    return {};
+    CommitRequest request;
+    request.target = target;
+    request.id3v1Cache = cacheFile;
+    return Commit(request);
 }
 
 } // namespace tagcache

@@ -1,35 +1,81 @@
 #pragma once
 
+#include "tags/toolkit/bytes.h"
 #include "tags/toolkit/status.h"
 
 #include <cstdint>
 #include <string>
 
 // Moving tags cached in side files (".ID32" holds one rendered ID3v2 tag, ".ID31" one 128-byte
-// ID3v1 record) into an audio file.
+// ID3v1 record) into an audio file, as one unit: the new ID3v2 and ID3v1 tags reach the file
+// together or not at all, and a failure or a kill leaves the old file or the new one.
 namespace tagcache {
 
 enum class WriteVersion { V3, V4 };
+
+struct CommitRequest {
+    std::string target;
+    std::string id3v2Cache; // empty: the file's ID3v2 tag stays as it is
+    std::string id3v1Cache; // empty: the file's ID3v1 tag stays as it is
+    WriteVersion version = WriteVersion::V4;
+    std::int64_t padding = 2048; // behind the frames when the file is rewritten
+    // Replace an ID3v2 tag that cannot be read (its contents are lost); the audio behind it is
+    // then found by the MPEG frame search.
+    bool replaceBrokenTag = false;
+    // Where the record of an in-place save goes when the file's own folder cannot hold one.
+    std::string journalFolder;
+};
+
+// What committing the cached tags will do to the file, found by reading the file and the cache
+// files; Perform does it. A cached ID3v2 tag that fits in the file's tag is written in place
+// (zero-filled to the old length); a larger one, or one over a broken tag, rewrites the file
+// with padding through a temporary file. The cached ID3v1 tag replaces the file's or is
+// appended. In-place writes are recorded (old bytes, synced) before the first byte changes.
+class CommitPlan
+{
+public:
+    static CommitPlan Make(const CommitRequest& request);
+
+    const Status& status() const { return m_status; }
+    // Refused because the file's ID3v2 tag is broken and replacing it was not asked for.
+    bool refusedBrokenTag() const { return m_refusedBrokenTag; }
+    bool rewritesFile() const { return m_rewrite; }
+    bool changesNothing() const { return !m_head.change && !m_tail.change; }
+
+    Status Perform() const;
+
+private:
+    struct Part {
+        bool change = false;
+        std::int64_t start = 0; // where the new bytes go (in place) or the old part begins
+        std::int64_t end = 0;   // where the old part ends
+        ByteVector bytes;
+        const char* name = "";
+    };
+    Status performRewrite() const;
+    Status performInPlace() const;
+
+    CommitRequest m_request;
+    Status m_status;
+    bool m_refusedBrokenTag = false;
+    bool m_rewrite = false;
+    std::int64_t m_fileSize = 0;
+    std::int64_t m_modified = 0;
+    std::uint64_t m_inode = 0;
+    Part m_head; // [start, end): the old ID3v2 tag (or unreadable bytes before the audio)
+    Part m_tail; // [start, end): the old ID3v1 tag, or empty at the end of the file
+};
+
+// Plans and performs in one step.
+Status Commit(const CommitRequest& request);
 
 // Length of the ID3v2 tag at the start of the file (header, body and a version 4 footer), or -1
 // when the file does not start with "ID3".
 std::int64_t ID3v2SizeOnDisk(const std::string& fileName);
 
-// The cached tag is shorter than the target's: written in place, zero-filled to the old length,
-// under a fresh header without flags.
-Status ApplyCachedID3v2Smaller(const std::string& target, const std::string& cacheFile,
-                               std::int64_t cacheSize, std::int64_t targetSize, WriteVersion v);
-Status ApplyCachedID3v2Equal(const std::string& target, const std::string& cacheFile,
-                             std::int64_t size, WriteVersion v);
-// The cached tag is longer, or the target has none (targetSize -1): the file is rewritten safely
-// with padding zero bytes after the frames; the audio is streamed unchanged.
-Status ApplyCachedID3v2Larger(const std::string& target, const std::string& cacheFile,
-                              std::int64_t padding, std::int64_t cacheSize,
-                              std::int64_t targetSize, WriteVersion v);
-// The cache file holds no tag (a tag without frames): every frame of the target's tag goes, the
-// tag keeps its length as padding.
-Status RemoveAllFramesInPlace(const std::string& target, std::int64_t targetSize, WriteVersion v);
-// The 128 bytes replace the target's ID3v1 tag or are appended.
+// Single-part commits, as the audio file object offers them; the sizes are found again.
+Status ApplyCachedID3v2(const std::string& target, const std::string& cacheFile,
+                        std::int64_t padding, WriteVersion v);
 Status ApplyCachedID3v1(const std::string& target, const std::string& cacheFile);
 
 } // namespace tagcache

@@ -8,6 +8,7 @@
 #include "tags/toolkit/status.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +19,14 @@ struct TMP3Options {
     bool OverrideReadOnly = false; // "Override Readonly"
     bool ShowDecodeErrors = true;  // "Show Decode Errors"
     std::string DecimalSeparator = "."; // the locale's, for BPM and file size texts
+    // SaveFile may replace an ID3v2 tag that could not be read (its contents are lost).
+    bool ReplaceBrokenTag = false;
 };
 
 // Which tags a file carries, as DetectTags reports them.
 enum TagBits : int { TagBitID3v1 = 1, TagBitID3v2 = 4, TagBitLyrics3 = 8 };
 
+class TCOMMFrame;
 class TTCONFrame;
 class TTxtDateFrame2;
 
@@ -80,6 +84,8 @@ public:
                                   std::int64_t padding, std::int64_t cacheSize,
                                   std::int64_t targetSize) const;
     Status ApplyCachedID3v1(const std::string& target, const std::string& cacheFile) const;
+    Status withReadOnlyCleared(const std::string& target,
+                               const std::function<Status()>& write) const;
 
     // Decode errors of the ID3v2 tag.
     bool HasDecodeErrors() const { return m_id3v2->HasDecodeErrors(); }
@@ -92,6 +98,8 @@ public:
     bool HasID3v1() const { return m_id3v1.IsPresent(); }
     bool HasLyrics3() const { return m_lyrics3.IsPresent(); }
     bool HasTags() const { return HasID3v2() || HasID3v1() || HasLyrics3(); }
+    // Why the file's ID3v2 tag cannot be trusted (its header is not understood), or empty.
+    const std::string& ID3v2BrokenReason() const { return m_id3v2Broken; }
     bool IsVBR() const { return m_mpeg.IsVBR(); }
     std::int64_t FileSize() const { return m_fileSize; }
     std::int64_t AudioSize() const { return m_audioSize; }
@@ -225,6 +233,16 @@ public:
     void SetCommentCount(int n);
     void SetComment(int i, const std::string& language, const std::string& text,
                     const std::string& description);
+    // Whether a COMM description names a comment programs keep for themselves (iTunNORM,
+    // iTunSMPB, iTunPGAP, iTunes_CDDB_*, MusicMatch_*) rather than one the user wrote.
+    static bool IsMachineComment(const std::string& description);
+    // The present COMM frame the unified comment comes from: the first with an empty description,
+    // else the first whose description is not a machine comment; null when there is none.
+    TCOMMFrame* UnifiedCommentFrame() const;
+    // Changes the unified comment by the same rule: the text goes into UnifiedCommentFrame (an
+    // empty text removes that frame); without one a new comment without description is added.
+    // The other COMM frames are left as they are.
+    void SetUnifiedComment(const std::string& text);
     std::string GetMMTempo() const { return musicMatch("MusicMatch_Tempo"); }
     std::string GetMMMood() const { return musicMatch("MusicMatch_Mood"); }
     std::string GetMMSituation() const { return musicMatch("MusicMatch_Situation"); }
@@ -315,6 +333,7 @@ private:
     TTxtDateFrame2* dateFrame(const char* id) const;
     void setYearOf(const char* id, const std::string& year);
     void setDateOf(const char* id, const std::string& date, bool alwaysPresent);
+    void takeInVersion3Date();
     template <class T> T* nth(const char* id, int i) const;
     template <class T> void setCount(const char* id, int n);
 
@@ -333,4 +352,5 @@ private:
     std::int64_t m_audioStart = -1;
     std::int64_t m_audioEnd = -1;
     bool m_audioLoaded = false;
+    std::string m_id3v2Broken;
 };

@@ -1,6 +1,9 @@
 #include "tags/mp3/mp3_object.h"
 
 #include "tags/file/file_access.h"
+#include "tags/file/id3v2_extent.h"
+#include "tags/mpeg/mpeg_frame_search.h"
+#include "tags/toolkit/read_window.h"
 
 #include <sys/stat.h>
 
@@ -61,6 +64,7 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
     m_fileSize = m_audioSize = m_audioStart = m_audioEnd = -1;
     m_fileModified = 0;
     m_fileInode = 0;
+    m_id3v2Broken.clear();
     FileReader file(fileName);
     if (!file.isOpen())
         return Status::failure("Cannot open file " + fileName + ": " + file.error());
@@ -94,6 +98,13 @@ Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Par
         }
         m_id3v2->SetPresent(true);
         m_audioStart = tagSize;
+        // A header that is not understood says nothing true about where the audio starts.
+        m_id3v2Broken = InspectID3v2(file).broken;
+        if (!m_id3v2Broken.empty()) {
+            ReadWindow window(file, kID3v2HeaderSize, static_cast<std::uint64_t>(m_fileSize));
+            if (auto found = MpegFrameSearch::find(window))
+                m_audioStart = static_cast<std::int64_t>(found->offset);
+        }
     }
 
     // ID3v1 in the last 128 bytes, Lyrics3 just before it (or at the end).

@@ -39,6 +39,12 @@ Status TMP3Object::SaveFile(const std::string& fileName, bool writeID3v2, bool w
         return saveError("MP3Object: SaveFile Error: \r",
                          "The audio of the file was not loaded, so the file cannot be rewritten.",
                          fileName);
+    // Writing over a tag that was not understood would lose what it holds.
+    if (writeID3v2 && !m_id3v2Broken.empty() && !m_options.ReplaceBrokenTag)
+        return saveError("MP3Object: SaveFile Error: \r",
+                         "The ID3v2 tag cannot be read (" + m_id3v2Broken +
+                             "), so it was not replaced: its contents would be lost.",
+                         fileName);
     unsigned previousMode = 0;
     bool clearedReadOnly = false;
     if (isReadOnly(fileName)) {
@@ -132,32 +138,44 @@ tagcache::WriteVersion versionOf(const TMP3Options& options)
     return options.WriteVersion3 ? tagcache::WriteVersion::V3 : tagcache::WriteVersion::V4;
 }
 
+// The cached tag goes in whole: in place when it fits, else by a rewrite; the sizes the callers
+// found are the ones the commit finds again.
+constexpr std::int64_t kDefaultPadding = 2048;
+
 } // namespace
 
 Status TMP3Object::ApplyCachedID3v2Smaller(const std::string& target, const std::string& cacheFile,
-                                           std::int64_t cacheSize, std::int64_t targetSize) const
+                                           std::int64_t, std::int64_t) const
 {
-    if (cacheSize < 0)
-        return tagcache::RemoveAllFramesInPlace(target, targetSize, versionOf(m_options));
-    return tagcache::ApplyCachedID3v2Smaller(target, cacheFile, cacheSize, targetSize,
-                                             versionOf(m_options));
+    return withReadOnlyCleared(target, [&] {
+        return tagcache::ApplyCachedID3v2(target, cacheFile, kDefaultPadding, versionOf(m_options));
+    });
 }
 
 Status TMP3Object::ApplyCachedID3v2Equal(const std::string& target, const std::string& cacheFile,
-                                         std::int64_t size) const
+                                         std::int64_t) const
 {
-    return tagcache::ApplyCachedID3v2Equal(target, cacheFile, size, versionOf(m_options));
+    return withReadOnlyCleared(target, [&] {
+        return tagcache::ApplyCachedID3v2(target, cacheFile, kDefaultPadding, versionOf(m_options));
+    });
 }
 
 Status TMP3Object::ApplyCachedID3v2Larger(const std::string& target, const std::string& cacheFile,
-                                          std::int64_t padding, std::int64_t cacheSize,
-                                          std::int64_t targetSize) const
+                                          std::int64_t padding, std::int64_t, std::int64_t) const
 {
-    return tagcache::ApplyCachedID3v2Larger(target, cacheFile, padding, cacheSize, targetSize,
-                                            versionOf(m_options));
+    return withReadOnlyCleared(target, [&] {
+        return tagcache::ApplyCachedID3v2(target, cacheFile, padding, versionOf(m_options));
+    });
 }
 
 Status TMP3Object::ApplyCachedID3v1(const std::string& target, const std::string& cacheFile) const
+{
+    return withReadOnlyCleared(target,
+                               [&] { return tagcache::ApplyCachedID3v1(target, cacheFile); });
+}
+
+Status TMP3Object::withReadOnlyCleared(const std::string& target,
+                                       const std::function<Status()>& write) const
 {
     unsigned previousMode = 0;
     bool cleared = false;
@@ -166,7 +184,7 @@ Status TMP3Object::ApplyCachedID3v1(const std::string& target, const std::string
             return Status::failure(format(kWriteProtected, target));
         cleared = true;
     }
-    Status s = tagcache::ApplyCachedID3v1(target, cacheFile);
+    Status s = write();
     if (cleared)
         restoreMode(target, previousMode);
     return s;

@@ -26,6 +26,28 @@ protected:
         EXPECT_TRUE(writeWholeFile(p, bytes).ok());
         return p;
     }
+    Status commit(const std::string& target, const std::string& v2, const std::string& v1,
+                  std::int64_t padding = 2048, WriteVersion v = WriteVersion::V4,
+                  bool replaceBroken = false)
+    {
+        CommitRequest request;
+        request.target = target;
+        request.id3v2Cache = v2;
+        request.id3v1Cache = v1;
+        request.padding = padding;
+        request.version = v;
+        request.replaceBrokenTag = replaceBroken;
+        return Commit(request);
+    }
+    Status commitV2(const std::string& target, const std::string& cache,
+                    WriteVersion v = WriteVersion::V4, std::int64_t padding = 2048)
+    {
+        return commit(target, cache, "", padding, v);
+    }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    }
     QTemporaryDir dir;
     ByteVector audio = makeAudio(5000);
 };
@@ -50,7 +72,7 @@ TEST_F(TagCacheTest, SmallerTagKeepsOldLengthAsZeroPaddingWithCleanHeader)
     ByteVector cached = makeTag(4, 300, "new");
     auto cache = write("t.mp3.ID32", cached);
 
-    ASSERT_TRUE(ApplyCachedID3v2Smaller(target, cache, 300, 1000, WriteVersion::V3).ok());
+    ASSERT_TRUE(commitV2(target, cache, WriteVersion::V3).ok());
     ByteVector after = readAll(target);
     ASSERT_EQ(after.size(), 1000 + audio.size() + 128);
     EXPECT_EQ(after[3], 3);
@@ -65,7 +87,7 @@ TEST_F(TagCacheTest, EqualTagIsWrittenInPlaceWithTheChosenVersion)
 {
     auto target = write("t.mp3", concat({makeTag(3, 500, "old"), audio}));
     auto cache = write("t.mp3.ID32", makeTag(3, 500, "new"));
-    ASSERT_TRUE(ApplyCachedID3v2Equal(target, cache, 500, WriteVersion::V4).ok());
+    ASSERT_TRUE(commitV2(target, cache).ok());
     ByteVector expected = makeTag(4, 500, "new");
     EXPECT_EQ(readAll(target), concat({expected, audio}));
 }
@@ -82,7 +104,7 @@ TEST_F(TagCacheTest, LargerTagRewritesWithPaddingAndKeepsAudioAndTrailingTags)
         auto target = write(c.name, concat({before, audio, trailer}));
         ByteVector cached = makeTag(3, 3000, "big");
         auto cache = write("c.ID32", cached);
-        ASSERT_TRUE(ApplyCachedID3v2Larger(target, cache, 2048, 3000, c.oldSize, WriteVersion::V4))
+        ASSERT_TRUE(commitV2(target, cache))
             << c.name;
         ByteVector after = readAll(target);
         ASSERT_EQ(after.size(), 3000 + 2048 + audio.size() + 128) << c.name;
@@ -97,7 +119,8 @@ TEST_F(TagCacheTest, LargerTagRewritesWithPaddingAndKeepsAudioAndTrailingTags)
 TEST_F(TagCacheTest, TaglessCacheRemovesEveryFrameInPlace)
 {
     auto target = write("t.mp3", concat({makeTag(4, 400, "gone"), audio}));
-    ASSERT_TRUE(RemoveAllFramesInPlace(target, 400, WriteVersion::V4).ok());
+    auto cache = write("empty.ID32", {});
+    ASSERT_TRUE(commitV2(target, cache).ok());
     ByteVector after = readAll(target);
     EXPECT_EQ(ID3v2SizeOnDisk(target), 400);
     EXPECT_TRUE(std::all_of(after.begin() + 10, after.begin() + 400, [](auto b) { return b == 0; }));
@@ -113,8 +136,8 @@ TEST_F(TagCacheTest, ID3v1ReplacesExistingRecordOrIsAppended)
     ASSERT_TRUE(ApplyCachedID3v1(without, cache).ok());
     EXPECT_EQ(readAll(with), concat({audio, makeV1("new")}));
     EXPECT_EQ(readAll(without), concat({audio, makeV1("new")}));
-    EXPECT_EQ(ApplyCachedID3v1(with, path("missing.ID31")).message(),
-              "Error reading ID3v1.x tag. 0 bytes read.");
+    EXPECT_FALSE(ApplyCachedID3v1(with, path("missing.ID31")).ok());
+    EXPECT_EQ(readAll(with), concat({audio, makeV1("new")}));
 }
 
 TEST_F(TagCacheTest, FailedRewriteLeavesOriginalByteIdenticalAndNoTemporaryFile)
@@ -127,13 +150,14 @@ TEST_F(TagCacheTest, FailedRewriteLeavesOriginalByteIdenticalAndNoTemporaryFile)
     Status s = rewrite.commit();
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(readAll(target), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(entries(), QStringList{"t.mp3"});
 
     auto cache = write("c.ID32", makeTag(3, 300, "n"));
     unsigned mode = 0;
     ASSERT_TRUE(clearReadOnly(target, mode));
     ASSERT_TRUE(restoreMode(target, 0444));
-    EXPECT_FALSE(ApplyCachedID3v2Larger(target, cache, 2048, 300, 100, WriteVersion::V3).ok());
+    // CI runs as root, which may write anyway: the write protection is the file's own mark.
+    EXPECT_FALSE(commitV2(target, cache, WriteVersion::V3).ok());
     EXPECT_EQ(readAll(target), original);
     restoreMode(target, 0644);
 }
@@ -144,8 +168,7 @@ TEST_F(TagCacheTest, RewriteThroughALinkReplacesTheFileItNames)
     QString link = QDir(dir.path()).filePath("link.mp3");
     ASSERT_TRUE(QFile::link(QString::fromStdString(target), link));
     auto cache = write("c.ID32", makeTag(3, 3000, "n"));
-    ASSERT_TRUE(ApplyCachedID3v2Larger(link.toStdString(), cache, 2048, 3000, 200,
-                                       WriteVersion::V4));
+    ASSERT_TRUE(commitV2(link.toStdString(), cache));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ID3v2SizeOnDisk(target), 3000 + 2048);
 }
@@ -154,7 +177,8 @@ TEST_F(TagCacheTest, ID3v1IsNotAppendedToAFileThatIsGone)
 {
     auto cache = write("c.ID31", makeV1("new"));
     EXPECT_EQ(ApplyCachedID3v1(path("gone.mp3"), cache).message(),
-              "Error writing cached ID3v1 tag. 0 bytes written.");
+              "Cannot open " + path("gone.mp3") + ": No such file or directory. The file " +
+                  path("gone.mp3") + " was not changed.");
     EXPECT_FALSE(fileExists(path("gone.mp3")));
 }
 
@@ -163,8 +187,81 @@ TEST_F(TagCacheTest, PaddingStopsWhereTheHeaderCanNoLongerDeclareTheSize)
     auto target = write("t.mp3", audio);
     auto cache = write("c.ID32", makeTag(3, 300, "n"));
     // 28 bits of syncsafe size: a larger padding would wrap the declared size.
-    ASSERT_TRUE(ApplyCachedID3v2Larger(target, cache, std::int64_t(1) << 28, 300, -1,
-                                       WriteVersion::V4));
+    ASSERT_TRUE(commitV2(target, cache, WriteVersion::V4, std::int64_t(1) << 28));
     EXPECT_EQ(ID3v2SizeOnDisk(target), 0x0FFFFFFF + 10);
     EXPECT_EQ(fileSize(target), 0x0FFFFFFF + 10 + std::int64_t(audio.size()));
+}
+
+TEST_F(TagCacheTest, BothTagsReachTheFileOrNeither)
+{
+    const ByteVector original = concat({makeTag(3, 300, "old"), audio, makeV1("old")});
+    auto target = write("t.mp3", original);
+    auto v1 = write("c.ID31", makeV1("new"));
+    // A cached ID3v2 tag cut short: the ID3v1 part must not be written either.
+    ByteVector cut = makeTag(3, 500, "new");
+    cut.resize(200);
+    auto v2 = write("c.ID32", cut);
+    EXPECT_FALSE(commit(target, v2, v1).ok());
+    EXPECT_EQ(readAll(target), original);
+
+    // Both parts in one rewrite, and both in place.
+    for (std::size_t newSize : {3000u, 250u}) {
+        write("t.mp3", original);
+        v2 = write("c.ID32", makeTag(3, newSize, "new"));
+        ASSERT_TRUE(commit(target, v2, v1).ok());
+        ByteVector after = readAll(target);
+        EXPECT_EQ(ByteVector(after.end() - 128, after.end()), makeV1("new"));
+        const std::int64_t start = ID3v2SizeOnDisk(target);
+        EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin() + start));
+        EXPECT_EQ(entries().filter(".orvane").size(), 0);
+    }
+}
+
+// Tags whose header is not understood: the declared size cannot be trusted, so writing over
+// them would lose frames or the audio behind them.
+TEST_F(TagCacheTest, BrokenTagIsNotWrittenOverUnlessReplacingIsAsked)
+{
+    const ByteVector mpeg = readAll(ORVANE_TEST_DATA "/mpeg/cbr128_plain.mp3");
+    struct Case {
+        const char* name;
+        std::function<void(ByteVector&)> damage;
+    };
+    const Case cases[] = {
+        {"size beyond the end", [](ByteVector& t) { t[6] = 0x7f; }},
+        {"version 5", [](ByteVector& t) { t[3] = 5; }},
+        {"version 0", [](ByteVector& t) { t[3] = 0; }},
+        {"undefined flags", [](ByteVector& t) { t[5] = 0x0f; }},
+        {"size not syncsafe", [](ByteVector& t) { t[9] = 0x80; }},
+        {"extended header too long", [](ByteVector& t) { t[5] = 0x40; t[10] = 0x7f; }},
+    };
+    for (const Case& c : cases) {
+        ByteVector tag = makeTag(3, 600, "precious");
+        c.damage(tag);
+        const ByteVector original = concat({tag, mpeg, makeV1("v1")});
+        auto target = write("broken.mp3", original);
+        auto v2 = write("c.ID32", makeTag(3, 300, "new"));
+        auto v1 = write("c.ID31", makeV1("new"));
+        auto plan = CommitPlan::Make({target, v2, v1});
+        EXPECT_TRUE(plan.refusedBrokenTag()) << c.name;
+        EXPECT_FALSE(plan.Perform().ok()) << c.name;
+        EXPECT_EQ(readAll(target), original) << c.name;
+
+        // Replacing: the audio is found by the frame search, not by the damaged size.
+        ASSERT_TRUE(commit(target, v2, v1, 2048, WriteVersion::V4, true).ok()) << c.name;
+        ByteVector after = readAll(target);
+        const std::int64_t start = ID3v2SizeOnDisk(target);
+        ASSERT_EQ(after.size(), start + mpeg.size() + 128) << c.name;
+        EXPECT_TRUE(std::equal(mpeg.begin(), mpeg.end(), after.begin() + start)) << c.name;
+        EXPECT_EQ(ByteVector(after.end() - 128, after.end()), makeV1("new")) << c.name;
+    }
+}
+
+TEST_F(TagCacheTest, OnlyTheID3v1TagMayChangeBehindABrokenTag)
+{
+    ByteVector tag = makeTag(3, 600, "precious");
+    tag[6] = 0x7f;
+    const ByteVector head = concat({tag, audio});
+    auto target = write("broken.mp3", concat({head, makeV1("old")}));
+    ASSERT_TRUE(commit(target, "", write("c.ID31", makeV1("new"))).ok());
+    EXPECT_EQ(readAll(target), concat({head, makeV1("new")}));
 }
