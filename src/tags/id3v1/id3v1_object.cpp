@@ -109,6 +109,7 @@ bool TID31Object::Read(ByteView record)
     }
     m_present = true;
     m_tagSize = kTagSize;
+    m_record = record.mid(0, kTagSize).toVector();
     m_title = fieldText(record, kTitleAt, kTextWidth);
     m_artist = fieldText(record, kArtistAt, kTextWidth);
     m_album = fieldText(record, kAlbumAt, kTextWidth);
@@ -118,8 +119,12 @@ bool TID31Object::Read(ByteView record)
         m_comment = fieldText(record, kCommentAt, kTextWidth);
     } else {
         m_comment = fieldText(record, kCommentAt, kCommentWidth);
-        m_track = record[kTrackAt];
-        m_trackText = std::to_string(m_track);
+        // Writers put 0 or 255 into the track byte of a tag without a track number.
+        const std::uint8_t track = record[kTrackAt];
+        if (track != 0 && track != kNoTrack) {
+            m_track = track;
+            m_trackText = std::to_string(m_track);
+        }
     }
     TGenreObject genres;
     m_genre = record[kGenreAt] > genres.MaxIndex() ? kNoGenre : record[kGenreAt];
@@ -128,19 +133,37 @@ bool TID31Object::Read(ByteView record)
     return true;
 }
 
+void TID31Object::appendStored(ByteVector& out, std::size_t at, std::size_t width) const
+{
+    out.insert(out.end(), m_record.begin() + static_cast<std::ptrdiff_t>(at),
+               m_record.begin() + static_cast<std::ptrdiff_t>(at + width));
+}
+
 ByteVector TID31Object::Render() const
 {
     ByteVector out;
     out.reserve(kTagSize);
     appendString(out, "TAG");
-    appendField(out, m_title, kTextWidth);
-    appendField(out, m_artist, kTextWidth);
-    appendField(out, m_album, kTextWidth);
-    appendField(out, m_year, kYearWidth);
-    appendField(out, m_comment, kCommentWidth);
-    out.push_back(0);
-    out.push_back(m_track);
-    out.push_back(m_genre);
+    auto text = [&](Field field, const std::string& value, std::size_t at, std::size_t width) {
+        if (keepsStored(field))
+            appendStored(out, at, width);
+        else
+            appendField(out, value, width);
+    };
+    text(FieldTitle, m_title, kTitleAt, kTextWidth);
+    text(FieldArtist, m_artist, kArtistAt, kTextWidth);
+    text(FieldAlbum, m_album, kAlbumAt, kTextWidth);
+    text(FieldYear, m_year, kYearAt, kYearWidth);
+    const bool storedVersion10 = !m_record.empty() && m_record[kTrackMarkerAt] != 0;
+    if (storedVersion10 && keepsStored(FieldComment) && keepsStored(FieldTrack)) {
+        // Nothing asks for a track byte: the 30-byte comment of an ID3v1.0 tag stays whole.
+        appendStored(out, kCommentAt, kTextWidth);
+    } else {
+        text(FieldComment, m_comment, kCommentAt, kCommentWidth);
+        out.push_back(0);
+        out.push_back(m_track == kNoTrack ? 0 : m_track);
+    }
+    out.push_back(keepsStored(FieldGenre) ? m_record[kGenreAt] : m_genre);
     return out;
 }
 
@@ -167,37 +190,54 @@ void TID31Object::Clear()
     m_trackText.clear();
     m_genre = kNoGenre;
     m_genreName.clear();
+    m_record.clear();
+    m_changed = 0;
 }
 
 void TID31Object::Normalize()
 {
     for (std::string* text : {&m_title, &m_artist, &m_album, &m_year, &m_comment})
         normalizeText(*text);
-    if (m_year.empty())
-        m_year = "0";
 }
 
 void TID31Object::SetTitle(const std::string& text)
 {
+    m_changed |= FieldTitle;
     m_title = textcodec::truncateToLatin1Bytes(text, kTextWidth);
 }
 
 void TID31Object::SetArtist(const std::string& text)
 {
+    m_changed |= FieldArtist;
     m_artist = textcodec::truncateToLatin1Bytes(text, kTextWidth);
 }
 
 void TID31Object::SetAlbum(const std::string& text)
 {
+    m_changed |= FieldAlbum;
     m_album = textcodec::truncateToLatin1Bytes(text, kTextWidth);
 }
 
 void TID31Object::SetComment(const std::string& text)
 {
+    m_changed |= FieldComment;
     m_comment = textcodec::truncateToLatin1Bytes(text, kCommentWidth);
 }
 
 void TID31Object::SetYear(int year)
 {
-    m_year = std::to_string(year).substr(0, kYearWidth);
+    m_changed |= FieldYear;
+    m_year = year > 0 ? std::to_string(year).substr(0, kYearWidth) : std::string();
+}
+
+void TID31Object::SetTrack(std::uint8_t track)
+{
+    m_changed |= FieldTrack;
+    m_track = track == 0 ? kNoTrack : track;
+}
+
+void TID31Object::SetGenre(std::uint8_t genre)
+{
+    m_changed |= FieldGenre;
+    m_genre = genre;
 }

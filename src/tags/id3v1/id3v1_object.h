@@ -9,7 +9,9 @@
 
 // The 128-byte ID3v1 tag at the end of a file. Reads ID3v1.0 and ID3v1.1, always writes ID3v1.1.
 // Texts are Latin-1 on disk and UTF-8 here; characters outside Latin-1 are written as "?", and
-// field widths (30, 28 and 4 bytes) count bytes on disk.
+// field widths (30, 28 and 4 bytes) count bytes on disk. A tag read from a file keeps its record:
+// every field no setter touched is written back with the bytes it was read with. A track byte of
+// 0 or 255 means "no track" and is written as 0, the ID3v1.1 form peers read as no track.
 class TID31Object
 {
 public:
@@ -40,7 +42,7 @@ public:
 
     void Clear();
     // Trims blanks and control characters from both ends of each text and cuts it at its first
-    // zero byte; an empty year becomes "0".
+    // zero byte. An empty year stays empty: written as "0" peers would show the year 0000.
     void Normalize();
     // Copies every field, Present and TagSize included.
     void CopyTo(TID31Object& target) const { target = *this; }
@@ -67,13 +69,28 @@ public:
     void SetArtist(const std::string& text);
     void SetAlbum(const std::string& text);
     void SetComment(const std::string& text);
-    // The year from a number in decimal, of which the first four characters are kept.
+    // The year from a number in decimal, of which the first four characters are kept; 0 (or
+    // less) is no year and empties the field.
     void SetYear(int year);
-    void SetTrack(std::uint8_t track) { m_track = track; }
-    void SetGenre(std::uint8_t genre) { m_genre = genre; }
+    // 0 and 255 both mean "no track".
+    void SetTrack(std::uint8_t track);
+    void SetGenre(std::uint8_t genre);
     void SetPresent(bool present) { m_present = present; }
 
 private:
+    // The fields a setter changed since the record was read; the others render from m_record.
+    enum Field : unsigned {
+        FieldTitle = 1,
+        FieldArtist = 2,
+        FieldAlbum = 4,
+        FieldYear = 8,
+        FieldComment = 16,
+        FieldTrack = 32,
+        FieldGenre = 64,
+    };
+    bool keepsStored(Field field) const { return !m_record.empty() && !(m_changed & field); }
+    void appendStored(ByteVector& out, std::size_t at, std::size_t width) const;
+
     bool m_present = false;
     std::string m_title;
     std::string m_artist;
@@ -87,4 +104,6 @@ private:
     int m_tagSize = 0;
     std::int64_t m_offset = -1;
     std::string m_error;
+    ByteVector m_record; // the 128 bytes read, empty for a tag built in memory
+    unsigned m_changed = 0;
 };

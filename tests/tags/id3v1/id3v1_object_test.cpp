@@ -42,7 +42,7 @@ const std::string kComment30 = "abcdefghijklmnopqrstuvwxyz1234";
 
 } // namespace
 
-TEST(ID3v1Object, Version10CommentReadsWholeAndIsWrittenAsVersion11)
+TEST(ID3v1Object, Version10CommentStaysWholeUntilATrackNumberNeedsItsLastBytes)
 {
     TID31Object tag;
     ASSERT_TRUE(tag.Read(Record{"T", "A", "B", "1999", kComment30}.bytes()));
@@ -52,16 +52,21 @@ TEST(ID3v1Object, Version10CommentReadsWholeAndIsWrittenAsVersion11)
     EXPECT_TRUE(tag.Present());
     EXPECT_EQ(tag.TagSize(), 128);
 
-    const ByteVector written = tag.Render();
-    ASSERT_EQ(written.size(), 128u);
-    EXPECT_EQ(written[125], 0);
-    EXPECT_EQ(written[126], 255);
+    // Another field changed: the comment nobody touched keeps all 30 bytes.
+    tag.SetTitle("New");
+    const ByteVector kept = tag.Render();
+    ASSERT_EQ(kept.size(), 128u);
+    EXPECT_EQ(std::string(kept.begin() + 97, kept.end() - 1), kComment30);
 
+    // A track number takes the last two: the tag becomes ID3v1.1.
+    tag.SetTrack(4);
+    const ByteVector written = tag.Render();
+    EXPECT_EQ(written[125], 0);
+    EXPECT_EQ(written[126], 4);
     TID31Object again;
     ASSERT_TRUE(again.Read(written));
     EXPECT_EQ(again.Comment(), kComment30.substr(0, 28));
-    EXPECT_EQ(again.Track(), 255);
-    EXPECT_EQ(again.TrackText(), "255");
+    EXPECT_EQ(again.TrackText(), "4");
 }
 
 TEST(ID3v1Object, TrackAndGenreBytes)
@@ -75,16 +80,17 @@ TEST(ID3v1Object, TrackAndGenreBytes)
         std::uint8_t genre;
         const char* genreName;
     };
+    // A track byte of 0 or 255 is "no track" (255 is what some writers put there).
     const Case cases[] = {
         {7, 17, 7, "7", 17, "Rock"},
-        {0, 0, 0, "0", 0, "Blues"},
-        {255, 147, 255, "255", 147, "Synthpop"},
+        {0, 0, 255, "", 0, "Blues"},
+        {255, 147, 255, "", 147, "Synthpop"},
         {12, 148, 12, "12", 255, ""},
         {12, 200, 12, "12", 255, ""},
         {1, 255, 1, "1", 255, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.trackText);
+        SCOPED_TRACE(c.byte126);
         Record r{"T", "A", "B", "2001", "short"};
         r.byte125 = 0;
         r.byte126 = c.byte126;
@@ -97,6 +103,63 @@ TEST(ID3v1Object, TrackAndGenreBytes)
         EXPECT_EQ(tag.GenreName(), c.genreName);
         EXPECT_EQ(tag.Comment(), "short");
     }
+}
+
+TEST(ID3v1Object, NoTrackIsWrittenAsTheZeroByteOfID3v11)
+{
+    // A new tag, a tag read with 255 in the track byte, and a track set to 0 or 255.
+    TID31Object fresh;
+    fresh.SetTitle("T");
+    Record stored{"T", "A", "B", "2001", "c"};
+    stored.byte125 = 0;
+    stored.byte126 = 255;
+    TID31Object rewritten;
+    ASSERT_TRUE(rewritten.Read(stored.bytes()));
+    rewritten.SetArtist("Other");
+    TID31Object cleared;
+    cleared.SetTrack(9);
+    cleared.SetTrack(0);
+    TID31Object none;
+    none.SetTrack(255);
+    for (const TID31Object* tag : {&fresh, &rewritten, &cleared, &none}) {
+        const ByteVector record = tag->Render();
+        EXPECT_EQ(record[125], 0);
+        EXPECT_EQ(record[126], 0);
+        TID31Object back;
+        ASSERT_TRUE(back.Read(record));
+        EXPECT_EQ(back.TrackText(), "");
+    }
+}
+
+TEST(ID3v1Object, FieldsNotSetKeepTheirStoredBytes)
+{
+    using namespace std::string_literals;
+    Record stored{"Title\0junk"s, "  Artist  ", "Album", std::string(4, '\0'), "Remark"};
+    stored.byte125 = 0;
+    stored.byte126 = 3;
+    stored.genre = 200;
+    const ByteVector original = stored.bytes();
+    TID31Object tag;
+    ASSERT_TRUE(tag.Read(original));
+    EXPECT_EQ(tag.Year(), "");
+    EXPECT_EQ(tag.Title(), "Title");
+    EXPECT_EQ(tag.Render(), original);
+
+    tag.SetAlbum("Changed");
+    ByteVector expected = original;
+    std::fill(expected.begin() + 63, expected.begin() + 93, 0);
+    std::memcpy(expected.data() + 63, "Changed", 7);
+    EXPECT_EQ(tag.Render(), expected);
+
+    // A year of 0 is no year: four zero bytes, not the text "0".
+    tag.SetYear(1999);
+    tag.SetYear(0);
+    EXPECT_EQ(tag.Year(), "");
+    EXPECT_EQ(tag.Render(), expected);
+    TID31Object fresh;
+    fresh.SetYear(0);
+    const ByteVector record = fresh.Render();
+    EXPECT_EQ(ByteVector(record.begin() + 93, record.begin() + 97), ByteVector(4, 0));
 }
 
 TEST(ID3v1Object, TextsAreTrimmedAndCutAtTheFirstZeroByte)
@@ -125,13 +188,13 @@ TEST(ID3v1Object, TextsAreTrimmedAndCutAtTheFirstZeroByte)
     }
 }
 
-TEST(ID3v1Object, BlankYearsReadAsZero)
+TEST(ID3v1Object, BlankYearsReadAsEmpty)
 {
     using namespace std::string_literals;
     for (const std::string& year : {"    "s, "\0\0\0\0"s, " \0 \0"s}) {
         TID31Object tag;
         ASSERT_TRUE(tag.Read(Record{"T", "A", "B", year}.bytes()));
-        EXPECT_EQ(tag.Year(), "0");
+        EXPECT_EQ(tag.Year(), "");
     }
     TID31Object tag;
     ASSERT_TRUE(tag.Read(Record{"T", "A", "B", "1987"}.bytes()));
@@ -253,7 +316,7 @@ TEST(ID3v1Object, WritesAt128BytesIntoAFileAndReadsBack)
     EXPECT_EQ(back.Title(), "Written");
     EXPECT_EQ(back.TrackText(), "3");
     EXPECT_EQ(back.GenreName(), "Rock");
-    EXPECT_EQ(back.Year(), "0");
+    EXPECT_EQ(back.Year(), "");
 }
 
 TEST(ID3v1Object, ClearEmptiesEveryFieldAndCopyToCopiesThemAll)
