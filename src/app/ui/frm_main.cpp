@@ -205,6 +205,11 @@ void TfrmMain::FirstActivation()
         m_splash->SetStage(4);
     logLine(log_lines::kSourceActivate, log_lines::kRegisterSettingsLoaded);
 
+    // Saves cut short by a crash or a kill are finished or undone before any file is listed.
+    const QStringList unrecovered = RecoverInterruptedTagSaves(::GetTagCacheFolder(m_settings));
+    if (!unrecovered.isEmpty())
+        QMessageBox::warning(this, "Orvane", unrecovered.join("\n\n"));
+
     if (m_settings.GetSaveOpenWindows()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const int reopened = RestoreOpenWindows();

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QThread>
@@ -58,8 +59,28 @@ bool TfrmMain::CommitCachedTags(const QString& fileName, const QString& id3v2Cac
         }
         return WaitUntilWritable(file);
     };
-    const TagCommitResult result =
+    TagCommitResult result =
         ::CommitCachedTags(fileName, id3v2CacheFile, id3v1CacheFile, options, writable);
+    if (result.refusedBrokenTag) {
+        // The tag was not understood: only the user may decide that its contents can go.
+        QMessageBox box(QMessageBox::Question, "Orvane",
+                        shown(result.messages.join("\n")) +
+                            "\n\nReplace the unreadable tag? Its contents will be lost.",
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setObjectName("dlgReplaceBrokenTag");
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() == QMessageBox::Yes) {
+            TagCommitOptions replacing = options;
+            replacing.replaceBrokenTag = true;
+            result = ::CommitCachedTags(fileName, id3v2CacheFile, id3v1CacheFile, replacing,
+                                        writable);
+        } else {
+            for (const QString& cache : {id3v2CacheFile, id3v1CacheFile})
+                if (!cache.isEmpty())
+                    QFile::remove(cache);
+            result.messages.clear();
+        }
+    }
     if (createdProgress)
         m_progress.Delete();
     for (const QString& message : result.messages)
@@ -70,7 +91,11 @@ bool TfrmMain::CommitCachedTags(const QString& fileName, const QString& id3v2Cac
 bool TfrmMain::WaitUntilWritable(const QString& fileName)
 {
     while (!m_writable(fileName)) {
-        QMessageBox box(QMessageBox::Warning, "Orvane", shown(QString(kCannotModify).arg(fileName)),
+        // The system's reason, when it has one, says more than the guesses of the message.
+        const QString why = WriteProblem(fileName);
+        const QString text = QString(kCannotModify).arg(fileName) +
+                             (why.isEmpty() ? QString() : "\r\n\r\n(" + why + ")");
+        QMessageBox box(QMessageBox::Warning, "Orvane", shown(text),
                         QMessageBox::Retry | QMessageBox::Cancel, this);
         box.setObjectName("dlgWaitUntilWritable");
         box.setDefaultButton(QMessageBox::Retry);

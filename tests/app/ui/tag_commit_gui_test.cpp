@@ -118,6 +118,37 @@ private slots:
         QVERIFY(!QFile::exists(v2));
     }
 
+    // A tag whose header is not understood is replaced only when the user says its contents
+    // may go; the audio is then found by the frame search.
+    void brokenTagIsReplacedOnlyWhenTheUserAgrees()
+    {
+        CommitFixture f;
+        f.playerHoldsFile = false;
+        ByteVector broken = makeTag(3, 400, "old");
+        broken[3] = 7; // unknown version
+        const ByteVector mpeg = readAll(ORVANE_TEST_DATA "/mpeg/cbr128_plain.mp3");
+        const ByteVector original = concat({broken, mpeg});
+        writeWholeFile(f.target.toStdString(), original);
+
+        QString v2 = f.cache(".ID32", makeTag(3, 300, "new"));
+        MessageBoxAnswerer refuse({QMessageBox::No});
+        QVERIFY(!f.main->CommitCachedTags(f.target, v2, QString()));
+        QCOMPARE(refuse.texts.size(), 1);
+        QVERIFY(refuse.texts[0].endsWith("Replace the unreadable tag? Its contents will be lost."));
+        QVERIFY(readAll(f.target.toStdString()) == original);
+        QVERIFY(!QFile::exists(v2));
+
+        v2 = f.cache(".ID32", makeTag(3, 300, "new"));
+        MessageBoxAnswerer agree({QMessageBox::Yes});
+        QVERIFY(f.main->CommitCachedTags(f.target, v2, QString()));
+        const ByteVector after = readAll(f.target.toStdString());
+        const std::int64_t start = tagcache::ID3v2SizeOnDisk(f.target.toStdString());
+        QCOMPARE(after[3], std::uint8_t(4));
+        QCOMPARE(after.size(), std::size_t(start) + mpeg.size());
+        QVERIFY(std::equal(mpeg.begin(), mpeg.end(), after.begin() + start));
+        QVERIFY(!QFile::exists(v2));
+    }
+
     void writableFileNeedsNoDialog()
     {
         CommitFixture f;
