@@ -2,6 +2,19 @@
 
 namespace id3v2fields {
 
+std::string JoinValues(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0')
+            out += kValueSeparator;
+        else
+            out += c;
+    }
+    return out;
+}
+
 Encoding EncodingOf(std::uint8_t byte)
 {
     return byte <= 3 ? static_cast<Encoding>(byte) : Encoding::Latin1;

@@ -13,6 +13,12 @@ namespace id3v2fields {
 
 using textcodec::Encoding;
 
+// What a version 3 tag puts between the values of a text frame (it has no zero-byte separator);
+// several values are shown joined by it as well.
+inline constexpr std::string_view kValueSeparator = "/";
+// The values of a text ('\0'-separated) joined with kValueSeparator.
+std::string JoinValues(std::string_view text);
+
 // The encoding a byte names; bytes above 3 are read as Latin-1.
 Encoding EncodingOf(std::uint8_t byte);
 // Whether a tag of this major version may carry the encoding byte.

@@ -16,6 +16,7 @@ void TID32Frame::ReadFrom(const TID32FrameHeader& header, ByteView body, int maj
     Header.FrameSize = static_cast<std::int64_t>(body.size());
     m_original = body.toVector();
     m_read = true;
+    m_readVersion = majorVersion;
     m_present = true;
     ParseBody(body, majorVersion);
     m_modified = false;

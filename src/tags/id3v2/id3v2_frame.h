@@ -25,6 +25,8 @@ public:
     // Whether a field was changed since the frame was read (always true for a new frame).
     bool IsModified() const { return m_modified; }
     const ByteVector& OriginalBody() const { return m_original; }
+    // The major version of the tag the frame was read from; 0 for a frame made in memory.
+    int ReadVersion() const { return m_readVersion; }
 
     // Takes over the header and reads the fields from body, the frame body with
     // unsynchronisation and a data length indicator already removed. Makes the frame present.
@@ -53,5 +55,6 @@ private:
     bool m_present = false;
     bool m_modified = true;
     bool m_read = false;
+    int m_readVersion = 0;
     ByteVector m_original;
 };

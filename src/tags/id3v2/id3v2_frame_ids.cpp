@@ -27,7 +27,7 @@ const std::vector<std::string_view> kWriteOrder = {
     "AENC", "APIC", "ASPI", "COMM", "COMR", "ENCR", "EQU2", "ETCO", "GEOB", "GRID", "LINK", "MCDI",
     "MLLT", "OWNE", "PCNT", "POPM", "POSS", "PRIV", "RBUF", "RVA2", "RVRB", "SEEK", "SIGN", "SYLT",
     "SYTC", "TALB", "TBPM", "TCOM", "TCON", "TCOP", "TDEN", "TDLY", "TDOR", "TDRC", "TYER", "TDAT",
-    "TIME", "TDRL", "TDTG", "TENC", "TEXT", "TFEA", "TFLT", "TIPL", "IPLS", "TIT1", "TIT2", "TIT3",
+    "TIME", "TRDA", "TDRL", "TDTG", "TENC", "TEXT", "TFEA", "TFLT", "TIPL", "IPLS", "TIT1", "TIT2", "TIT3",
     "TKEY", "TLAN", "TLEN", "TMCL", "TMED", "TMOO", "TOAL", "TOFN", "TOLY", "TOPE", "TORY", "TOWN",
     "TPE1", "TPE2", "TPE3", "TPE4", "TPOS", "TPRO", "TPUB", "TRCK", "TRSN", "TRSO", "TSOA", "TSOP",
     "TSOT", "TSRC", "TSSE", "TSST", "TSTU", "TXXX", "UFID", "USER", "USLT", "WCOM", "WCOP", "WOAF",
@@ -93,6 +93,15 @@ bool IsListKind(std::string_view id)
 {
     static const std::vector<std::uint32_t> keys = sortedKeys(kListKinds);
     return contains(keys, id);
+}
+
+bool IsTextFrameID(std::string_view id)
+{
+    if (id.size() != 4)
+        return false;
+    if (id[0] == 'T')
+        return id != "TXXX";
+    return id == "GRP1" || id == "MVNM" || id == "MVIN";
 }
 
 int WriteOrderOf(std::string_view id)

@@ -13,6 +13,9 @@ const std::vector<std::string>& KnownIDs();
 bool IsKnownID(std::string_view id);
 // Kinds of which a tag may hold several frames; of the others the last one read wins.
 bool IsListKind(std::string_view id);
+// Ids outside KnownIDs whose body is a text frame's: every other "T" id (TCMP, TSO2, and the
+// version 3 TDAT, TIME, TORY...) and the iTunes GRP1, MVNM and MVIN.
+bool IsTextFrameID(std::string_view id);
 // Position of the id in the write order; ids outside the order come after all of them.
 int WriteOrderOf(std::string_view id);
 // The four-character name of a version 2 id, empty when it has none.

@@ -1,6 +1,7 @@
 #include "tags/id3v2/id3v2_object.h"
 
 #include "tags/id3v2/frames/date_frames.h"
+#include "tags/id3v2/frames/text_frame.h"
 #include "tags/id3v2/frames/undefined_frame.h"
 #include "tags/id3v2/id3v2_frame_ids.h"
 #include "tags/toolkit/syncsafe.h"
@@ -269,6 +270,8 @@ void TID32Object::addReadFrame(TID32FrameHeader header, ByteView body)
             frame = std::make_unique<TTxtDateFrame2>("TDRC");
         else if (id3v2ids::IsKnownID(header.ID))
             frame = id3v2factory::CreateFrame(header.ID);
+        else if (id3v2ids::IsTextFrameID(header.ID) && !body.empty() && body[0] <= 3)
+            frame = std::make_unique<TTxtFrame>(header.ID);
         else
             frame = std::make_unique<TUndefinedFrame>(header.ID);
     }

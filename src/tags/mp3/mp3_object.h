@@ -334,6 +334,7 @@ private:
     void setYearOf(const char* id, const std::string& year);
     void setDateOf(const char* id, const std::string& date, bool alwaysPresent);
     void takeInVersion3Date();
+    void takeInStandIn(const char* id, bool keepValue);
     template <class T> T* nth(const char* id, int i) const;
     template <class T> void setCount(const char* id, int n);
 

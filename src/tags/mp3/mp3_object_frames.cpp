@@ -9,8 +9,10 @@
 #include "tags/id3v2/frames/play_counter_frame.h"
 #include "tags/id3v2/frames/text_frame.h"
 #include "tags/id3v2/frames/track_frame.h"
-#include "tags/id3v2/frames/undefined_frame.h"
 #include "tags/id3v2/frames/url_frames.h"
+#include "tags/id3v2/frames/user_text_frame.h"
+#include "tags/id3v2/id3v2_fields.h"
+#include "tags/id3v2/id3v2_version_forms.h"
 #include "tags/mp3/mp3_text.h"
 #include "tags/toolkit/text_codec.h"
 
@@ -44,16 +46,46 @@ std::tm localNow()
     return parts;
 }
 
-// The trimmed text of a version 3 frame the tag keeps as it was read (TDAT, TORY), or empty.
+// The trimmed text of a version 3 frame the tag keeps as it was read (TDAT, TIME, TORY), or
+// empty.
 std::string keptVersion3Text(const TID32Object& tag, const char* id)
 {
-    const auto* frame = tag.Find<TUndefinedFrame>(id);
-    if (!frame || !frame->IsPresent() || frame->IsOpaque())
-        return {};
-    ByteView body(frame->Data());
-    if (body.size() < 2 || body[0] > 3)
-        return {};
-    return trim(textcodec::decode(body.mid(1), textcodec::Encoding(body[0])));
+    const auto* frame = tag.Find<TTxtFrame>(id);
+    return frame && frame->IsPresent() ? trim(frame->GetText()) : std::string();
+}
+
+bool isDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit);
+}
+
+// The TXXX frame a version 3 tag keeps in place of a version 4 frame it has no room for (TDRL
+// as "RELEASETIME", see TID32VersionForms), or null.
+TTXXXFrame* standIn(const TID32Object& tag, std::string_view id)
+{
+    const std::string description = TID32VersionForms::UserTextDescriptionOf(id);
+    if (description.empty())
+        return nullptr;
+    for (auto* f : tag.FramesOf<TTXXXFrame>("TXXX"))
+        if (f->IsPresent() && f->ReadVersion() > 0 && f->ReadVersion() < 4 &&
+            f->Description() == description)
+            return f;
+    return nullptr;
+}
+
+// The present frame of kind T with the id, else one read from its version 3 stand-in (held by
+// holder), else null.
+template <class T>
+const T* frameOrStandIn(const TID32Object& tag, const char* id, std::unique_ptr<T>& holder)
+{
+    if (T* frame = present<T>(tag, id))
+        return frame;
+    if (const TTXXXFrame* user = standIn(tag, id)) {
+        holder = std::make_unique<T>(id);
+        holder->SetText(user->Value());
+        return holder.get();
+    }
+    return nullptr;
 }
 
 std::string monthDay(const TTxtDateFrame2* frame)
@@ -68,7 +100,27 @@ std::string monthDay(const TTxtDateFrame2* frame)
 
 std::string TMP3Object::GetFrameText(const std::string& id) const
 {
-    return v2Text(id.c_str());
+    std::string text = v2Text(id.c_str());
+    if (text.empty())
+        if (const TTXXXFrame* user = standIn(*m_id3v2, id))
+            text = trim(id3v2fields::JoinValues(user->Value()));
+    return text;
+}
+
+// A change to a version 4 frame replaces what a version 3 tag kept of it in a TXXX frame. With
+// keepValue the frame first takes that value (a date set without its year keeps the year).
+void TMP3Object::takeInStandIn(const char* id, bool keepValue)
+{
+    TTXXXFrame* user = standIn(*m_id3v2, id);
+    if (!user)
+        return;
+    TID32Frame* frame = m_id3v2->FindFrame(id);
+    if (keepValue && (!frame || !frame->IsPresent())) {
+        auto& text = m_id3v2->Single<TTxtFrame>(id);
+        text.SetText(user->Value());
+        text.SetPresent(true);
+    }
+    user->SetPresent(false);
 }
 
 void TMP3Object::SetFrameText(const std::string& id, const std::string& text)
@@ -77,6 +129,7 @@ void TMP3Object::SetFrameText(const std::string& id, const std::string& text)
         RemoveFrame(id);
         return;
     }
+    takeInStandIn(id.c_str(), false);
     if (!id.empty() && id[0] == 'W') {
         auto& frame = m_id3v2->Single<TWebFrame>(id);
         frame.SetText(text);
@@ -90,7 +143,29 @@ void TMP3Object::SetFrameText(const std::string& id, const std::string& text)
 
 void TMP3Object::RemoveFrame(const std::string& id)
 {
+    takeInStandIn(id.c_str(), false);
     m_id3v2->RemoveFrames(id);
+    // A version 3 tag keeps day, month and time of the recording date apart from the year.
+    if (id == "TDRC") {
+        m_id3v2->RemoveFrames("TDAT");
+        m_id3v2->RemoveFrames("TIME");
+    }
+}
+
+void TMP3Object::takeInVersion3Date()
+{
+    auto* frame = m_id3v2->Find<TTxtDateFrame2>("TDRC");
+    const std::string ddmm = keptVersion3Text(*m_id3v2, "TDAT");
+    const std::string hhmm = keptVersion3Text(*m_id3v2, "TIME");
+    if (frame && frame->IsPresent() && frame->Month().empty() && !frame->Year().empty() &&
+        ddmm.size() == 4 && isDigits(ddmm)) {
+        std::string date = frame->Year() + "-" + ddmm.substr(2, 2) + "-" + ddmm.substr(0, 2);
+        if (hhmm.size() == 4 && isDigits(hhmm))
+            date += "T" + hhmm.substr(0, 2) + ":" + hhmm.substr(2, 2);
+        frame->SetText(date);
+    }
+    m_id3v2->RemoveFrames("TDAT");
+    m_id3v2->RemoveFrames("TIME");
 }
 
 TTxtDateFrame2* TMP3Object::dateFrame(const char* id) const
@@ -111,20 +186,22 @@ std::string TMP3Object::GetRecordingDate() const
         return date;
     // A version 3 tag keeps day and month apart from the year, in TDAT as "DDMM".
     const std::string ddmm = keptVersion3Text(*m_id3v2, "TDAT");
-    if (ddmm.size() == 4 && std::all_of(ddmm.begin(), ddmm.end(), ::isdigit))
+    if (ddmm.size() == 4 && isDigits(ddmm))
         return ddmm.substr(2, 2) + "-" + ddmm.substr(0, 2);
     return {};
 }
 
 std::string TMP3Object::GetReleaseYear() const
 {
-    auto* f = dateFrame("TDRL");
+    std::unique_ptr<TTxtDateFrame2> holder;
+    auto* f = frameOrStandIn(*m_id3v2, "TDRL", holder);
     return f ? trim(f->Year()) : std::string();
 }
 
 std::string TMP3Object::GetReleaseDate() const
 {
-    return monthDay(dateFrame("TDRL"));
+    std::unique_ptr<TTxtDateFrame2> holder;
+    return monthDay(frameOrStandIn(*m_id3v2, "TDRL", holder));
 }
 
 std::string TMP3Object::GetOriginalYear() const
@@ -142,6 +219,7 @@ std::string TMP3Object::GetOriginalDate() const
 
 void TMP3Object::setYearOf(const char* id, const std::string& year)
 {
+    takeInStandIn(id, false);
     auto& frame = m_id3v2->Single<TTxtDateFrame2>(id);
     frame.SetDate(year, "", "");
     frame.SetPresent(true);
@@ -149,9 +227,10 @@ void TMP3Object::setYearOf(const char* id, const std::string& year)
 
 void TMP3Object::setDateOf(const char* id, const std::string& date, bool alwaysPresent)
 {
+    takeInStandIn(id, true);
     auto& frame = m_id3v2->Single<TTxtDateFrame2>(id);
     if (!date.empty()) {
-        frame.SetDate(frame.Year(), midChars(date, 1, 2), midChars(date, 4, 2));
+        frame.SetMonthDay(midChars(date, 1, 2), midChars(date, 4, 2));
         frame.SetPresent(true);
         return;
     }
@@ -159,13 +238,17 @@ void TMP3Object::setDateOf(const char* id, const std::string& date, bool alwaysP
     frame.SetPresent(alwaysPresent || !frame.Year().empty());
 }
 
+// The recording date lives in TDRC alone from here on: TDAT and TIME of a version 3 tag are
+// taken into it first, so that no old day or time comes back beside the new date.
 void TMP3Object::SetRecordingYear(const std::string& year)
 {
+    takeInVersion3Date();
     setYearOf("TDRC", year);
 }
 
 void TMP3Object::SetRecordingDate(const std::string& date)
 {
+    takeInVersion3Date();
     setDateOf("TDRC", date, false);
 }
 
@@ -191,13 +274,15 @@ void TMP3Object::SetOriginalDate(const std::string& date)
 
 std::string TMP3Object::GetEncodingTimeText(const std::string& pattern) const
 {
-    auto* f = present<TTxtDateFrame>(*m_id3v2, "TDEN");
+    std::unique_ptr<TTxtDateFrame> holder;
+    auto* f = frameOrStandIn(*m_id3v2, "TDEN", holder);
     return f ? fillDatePattern(pattern, f->Year(), f->Month(), f->Day()) : std::string();
 }
 
 void TMP3Object::SetEncodingTime(const std::string& year, const std::string& month,
                                  const std::string& day)
 {
+    takeInStandIn("TDEN", false);
     auto& frame = m_id3v2->Single<TTxtDateFrame>("TDEN");
     frame.SetDate(year, month, day);
     frame.SetPresent(true);
@@ -205,7 +290,8 @@ void TMP3Object::SetEncodingTime(const std::string& year, const std::string& mon
 
 std::string TMP3Object::GetTaggingTimeText(const std::string& pattern) const
 {
-    auto* f = present<TTxtDateExtFrame>(*m_id3v2, "TDTG");
+    std::unique_ptr<TTxtDateExtFrame> holder;
+    auto* f = frameOrStandIn(*m_id3v2, "TDTG", holder);
     if (!f)
         return {};
     return fillDatePattern(pattern, f->Year(), f->Month(), f->Day()) + " - " + f->Hour() + ":" +
@@ -215,6 +301,7 @@ std::string TMP3Object::GetTaggingTimeText(const std::string& pattern) const
 void TMP3Object::StampTaggingTime()
 {
     std::tm now = localNow();
+    takeInStandIn("TDTG", false);
     auto& frame = m_id3v2->Single<TTxtDateExtFrame>("TDTG");
     frame.SetDateTime(std::to_string(now.tm_year + 1900), twoDigits(now.tm_mon + 1),
                       twoDigits(now.tm_mday), twoDigits(now.tm_hour), twoDigits(now.tm_min),
@@ -232,7 +319,7 @@ std::string TMP3Object::GetGenreText() const
 std::string TMP3Object::GetGenreRefinement() const
 {
     auto* f = present<TTCONFrame>(*m_id3v2, "TCON");
-    return f ? trim(replaceAll(f->Refinement(), "(255)", "")) : std::string();
+    return f ? trim(f->RefinementNames()) : std::string();
 }
 
 void TMP3Object::SetGenre(const std::string& name, const std::string& refinement)

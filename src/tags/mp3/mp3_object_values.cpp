@@ -6,6 +6,7 @@
 #include "tags/id3v2/frames/text_frame.h"
 #include "tags/id3v2/frames/track_frame.h"
 #include "tags/id3v2/frames/url_frames.h"
+#include "tags/id3v2/id3v2_fields.h"
 #include "tags/mp3/mp3_text.h"
 
 using namespace mp3text;
@@ -45,7 +46,7 @@ std::string TMP3Object::v2Text(const char* id) const
     if (!frame || !frame->IsPresent())
         return {};
     if (auto* text = dynamic_cast<TTxtFrame*>(frame))
-        return trim(text->GetText());
+        return trim(id3v2fields::JoinValues(text->GetText()));
     if (auto* url = dynamic_cast<TWebFrame*>(frame))
         return trim(url->GetText());
     return {};
@@ -147,8 +148,13 @@ std::string TMP3Object::GetListGenre(bool& fromV1) const
     std::string genre;
     if (HasID3v2()) {
         genre = GetGenreRefinement();
-        if (genre.empty())
-            genre = GetGenreText();
+        const std::string name = GetGenreText();
+        // "(17)(18)": the references after the first list further genres, shown beside it.
+        auto* tcon = m_id3v2->Find<TTCONFrame>("TCON");
+        if (!genre.empty() && !name.empty() && tcon && tcon->RefinementStartsWithReference())
+            genre = name + std::string(id3v2fields::kValueSeparator) + genre;
+        else if (genre.empty())
+            genre = name;
     }
     if (genre.empty() && HasID3v1()) {
         genre = m_id3v1.GenreName();
@@ -157,17 +163,49 @@ std::string TMP3Object::GetListGenre(bool& fromV1) const
     return genre;
 }
 
+bool TMP3Object::IsMachineComment(const std::string& description)
+{
+    const std::string_view d(description);
+    return d == "iTunNORM" || d == "iTunSMPB" || d == "iTunPGAP" || d.starts_with("iTunes_CDDB_") ||
+           d.find("MusicMatch_") != std::string_view::npos;
+}
+
+TCOMMFrame* TMP3Object::UnifiedCommentFrame() const
+{
+    TCOMMFrame* described = nullptr;
+    for (auto* frame : m_id3v2->FramesOf<TCOMMFrame>("COMM")) {
+        if (!frame->IsPresent())
+            continue;
+        if (frame->Description().empty())
+            return frame;
+        if (!described && !IsMachineComment(frame->Description()))
+            described = frame;
+    }
+    return described;
+}
+
+void TMP3Object::SetUnifiedComment(const std::string& text)
+{
+    if (TCOMMFrame* frame = UnifiedCommentFrame()) {
+        frame->SetText(text);
+        frame->SetPresent(!text.empty());
+        return;
+    }
+    if (text.empty())
+        return;
+    auto& frame = m_id3v2->Append<TCOMMFrame>("COMM");
+    frame.SetLanguage("eng");
+    frame.SetText(text);
+    frame.SetPresent(true);
+}
+
 std::string TMP3Object::GetListComment(bool& fromV1) const
 {
     fromV1 = false;
     std::string comment;
     if (HasID3v2())
-        for (auto* frame : m_id3v2->FramesOf<TCOMMFrame>("COMM"))
-            if (frame->IsPresent()) {
-                if (frame->Description().find("MusicMatch_") == std::string::npos)
-                    comment = frame->Text();
-                break;
-            }
+        if (const TCOMMFrame* frame = UnifiedCommentFrame())
+            comment = frame->Text();
     if (comment.empty() && HasID3v1()) {
         comment = m_id3v1.Comment();
         fromV1 = !comment.empty();

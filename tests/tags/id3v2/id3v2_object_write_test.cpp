@@ -50,6 +50,8 @@ TEST(ID32Write, WritesTheHeaderTheFramesInTheFixedOrderAndThePadding)
     EXPECT_EQ(tag.Render(TID32WriteVersion::Version3).Bytes[3], 3);
 }
 
+// Every frame kind of the version (a version 3 tag has no TDTG, a version 4 tag no TSIZ: those
+// take the form of the other version).
 TEST(ID32Write, AnUnchangedTagOfEveryFrameKindRoundTripsByteForByte)
 {
     for (int v : {3, 4}) {
@@ -64,7 +66,7 @@ TEST(ID32Write, AnUnchangedTagOfEveryFrameKindRoundTripsByteForByte)
             Frame(v, "TBPM", text("12050")),
             Frame(v, "TCON", text("(17)Live")),
             v == 3 ? Frame(v, "TYER", text("2001")) : Frame(v, "TDRC", text("2001-05-03")),
-            Frame(v, "TDTG", text("2001-01-31T10:20")),
+            v == 4 ? Frame(v, "TDTG", text("2001-01-31T10:20")) : ByteVector(),
             Frame(v, "TIT2", {1, 0xff, 0xfe, 0xe5, 0x65}),
             Frame(v, "TMED", text("(CD/DD)")),
             Frame(v, "TPOS", text("1/2")),
@@ -74,7 +76,7 @@ TEST(ID32Write, AnUnchangedTagOfEveryFrameKindRoundTripsByteForByte)
             Frame(v, "USLT", Cat({{0}, B("eng"), {0}, B("a\nb")})),
             Frame(v, "WOAR", B("http://a")),
             Frame(v, "WXXX", Cat({{0}, B("d"), {0}, B("http://b")})),
-            Frame(v, "TSIZ", text("123")),
+            v == 3 ? Frame(v, "TSIZ", text("123")) : ByteVector(),
         });
         const ByteVector tag = Tag(v, frames);
         const auto version = v == 3 ? TID32WriteVersion::Version3 : TID32WriteVersion::Version4;
@@ -91,9 +93,10 @@ TEST(ID32Write, CompatibleModeWritesVersion3DateAndPeopleFrames)
                 Frame(4, "TDRL", text("2002"))}));
     const ByteVector expected =
         Tag(3, Cat({Frame(3, "TYER", text("2001")), Frame(3, "TDAT", text("0305")),
-                    Frame(3, "TIME", text("1020")), Frame(3, "TDRL", text("2002")),
+                    Frame(3, "TIME", text("1020")),
                     Frame(3, "IPLS", Cat({{0}, B("mix"), {0}, B("Bob")})),
-                    Frame(3, "TORY", text("1980"))}));
+                    Frame(3, "TORY", text("1980")),
+                    Frame(3, "TXXX", Cat({{0}, B("RELEASETIME"), {0}, B("2002")}))}));
     EXPECT_EQ(Hex(Reread(v4, TID32WriteVersion::Version3)), Hex(expected));
 }
 

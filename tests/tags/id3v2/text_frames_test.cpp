@@ -59,6 +59,20 @@ TEST(TextFrame, ASetTextIsLatin1WhenItFitsElseUtf16InVersion3AndUtf8InVersion4)
     EXPECT_EQ(frame.RenderBody(4), (ByteVector{3, 0xe6, 0x97, 0xa5}));
 }
 
+TEST(TextFrame, SeveralValuesAreJoinedWithASlashInVersion3)
+{
+    // UTF-8 "A", U+65E5: UTF-16 in version 3, one value.
+    auto frame = ReadFrame<TTxtFrame>("TPE1", {3, 'A', 0, 0xe6, 0x97, 0xa5, 0}, 4);
+    EXPECT_EQ(frame->RenderBody(3), (ByteVector{1, 0xff, 0xfe, 'A', 0, '/', 0, 0xe5, 0x65}));
+    EXPECT_EQ(frame->RenderBody(4), (ByteVector{3, 'A', 0, 0xe6, 0x97, 0xa5, 0}));
+    auto latin1 = ReadFrame<TTxtFrame>("TCOM", {0, 'A', 0, 'B'}, 4);
+    EXPECT_EQ(latin1->RenderBody(3), (ByteVector{0, 'A', '/', 'B'}));
+    // The involved people list keeps its pairs apart in version 3 too.
+    TTxtFrame people("IPLS");
+    people.SetText(std::string("mix\0Bob", 7));
+    EXPECT_EQ(people.RenderBody(3), Cat({{0}, B("mix"), {0}, B("Bob")}));
+}
+
 TEST(TextFrame, KeepsSeveralValuesApartAndDropsTheTrailingTerminator)
 {
     auto frame = ReadFrame<TTxtFrame>("TPE1", {0, 'A', 0, 'B', 0}, 4);
@@ -112,7 +126,11 @@ TEST(DateFrame2, ReadsTheRecognisedFormsAndLeavesOthersAsTheyStand)
                  {"2001-05-03", "2001", "05", "03"},
                  {"05-03", "", "05", "03"},
                  {"01", "", "", ""},
-                 {"2001-05-03T10:20", "", "", ""}};
+                 {"2001-05-03T10", "2001", "05", "03"},
+                 {"2001-05-03T10:20", "2001", "05", "03"},
+                 {"2001-05-03T10:20:30", "2001", "05", "03"},
+                 {"2001-05-03 10:20", "", "", ""},
+                 {"2001-05-03T1:20", "", "", ""}};
     for (const auto& c : cases) {
         auto frame = ReadFrame<TTxtDateFrame2>("TDRC", latin1Text(c.text), 4);
         EXPECT_EQ(frame->Year(), c.year) << c.text;
@@ -120,6 +138,20 @@ TEST(DateFrame2, ReadsTheRecognisedFormsAndLeavesOthersAsTheyStand)
         EXPECT_EQ(frame->Day(), c.day) << c.text;
         EXPECT_EQ(frame->RenderBody(4), latin1Text(c.text)) << c.text;
     }
+}
+
+TEST(DateFrame2, TheTimeOfATimestampStaysWithItsDayAndGoesWithANewDate)
+{
+    auto frame = ReadFrame<TTxtDateFrame2>("TDRC", latin1Text("2004-05-06T12:30"), 4);
+    EXPECT_EQ(frame->TimeOfDay(), "T12:30");
+    frame->SetMonthDay("07", "08");
+    EXPECT_EQ(frame->GetText(), "2004-07-08T12:30");
+    frame->SetMonthDay("", "");
+    EXPECT_EQ(frame->GetText(), "2004");
+    frame->SetMonthDay("07", "08");
+    EXPECT_EQ(frame->GetText(), "2004-07-08T12:30");
+    frame->SetDate("2005", "01", "02");
+    EXPECT_EQ(frame->GetText(), "2005-01-02");
 }
 
 TEST(DateFrame2, BuildsTheTextFromTheNonEmptyParts)
@@ -193,6 +225,56 @@ TEST(GenreFrame, ReadsNumberNameAndRefinement)
         EXPECT_EQ(frame->Refinement(), c.refinement) << c.text;
     }
     EXPECT_FALSE(ReadFrame<TTCONFrame>("TCON", latin1Text(""))->IsPresent());
+}
+
+TEST(GenreFrame, ReferencesInTheRefinementShowTheirNames)
+{
+    struct Case
+    {
+        std::string text, shown;
+        bool listsGenres;
+    } cases[] = {
+        {"(17)(18)", "Techno", true},
+        {"(17)(18)(19)", "Techno/Industrial", true},
+        {"(17)(18)Live", "Techno/Live", true},
+        {"(17)(255)", "", true},
+        {"(17)Live", "Live", false},
+        {"(17)Live(255)", "Live", false},
+        {"(17)((Live)", "(Live)", false},
+        {"(RX)(CR)", "Cover", true},
+        {"Rock", "Rock", false},
+        {std::string("Rock\0Techno", 11), "Rock/Techno", false},
+        {std::string("17\0" "18", 5), "Techno", true},
+        {std::string("17\0Chiptune", 11), "Chiptune", false},
+    };
+    for (const auto& c : cases) {
+        auto frame = ReadFrame<TTCONFrame>("TCON", latin1Text(c.text), 4);
+        EXPECT_EQ(frame->RefinementNames(), c.shown) << c.text;
+        EXPECT_EQ(frame->RefinementStartsWithReference(), c.listsGenres) << c.text;
+        // What is shown never changes what is stored.
+        EXPECT_EQ(frame->RenderBody(4), latin1Text(c.text)) << c.text;
+    }
+}
+
+TEST(GenreFrame, SeveralVersion4GenresTakeTheVersion3Form)
+{
+    struct Case
+    {
+        std::string v4, v3;
+    } cases[] = {
+        {std::string("Rock\0Techno", 11), "Rock/Techno"},
+        {std::string("17\0" "18", 5), "(17)(18)"},
+        {std::string("Chiptune\0" "17\0RX", 14), "(17)(RX)Chiptune"},
+        {std::string("17\0(Live)", 9), "(17)((Live)"},
+        {"17", "17"},
+    };
+    for (const auto& c : cases) {
+        auto frame = ReadFrame<TTCONFrame>("TCON", latin1Text(c.v4), 4);
+        EXPECT_EQ(frame->RenderBody(3), latin1Text(c.v3)) << c.v3;
+    }
+    // A version 3 frame goes back into a version 3 tag as it was read.
+    auto v3 = ReadFrame<TTCONFrame>("TCON", Cat({{0}, B("(17)"), {0}, B("x")}), 3);
+    EXPECT_EQ(v3->RenderBody(3), Cat({{0}, B("(17)"), {0}, B("x")}));
 }
 
 TEST(GenreFrame, SetGenreWritesTheTableIndex)

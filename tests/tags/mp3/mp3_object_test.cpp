@@ -160,7 +160,8 @@ TEST_F(Mp3ObjectTest, CommentsSkipMusicMatchDescriptions)
     mp3.SetCommentCount(2);
     mp3.SetComment(0, "eng", "Wild", "MusicMatch_Mood");
     mp3.SetComment(1, "deu", "Later", "");
-    EXPECT_EQ(mp3.GetComment(), "");
+    // The comment without description is the one shown, wherever it stands.
+    EXPECT_EQ(mp3.GetComment(), "Later");
     EXPECT_EQ(mp3.GetMMMood(), "Wild");
     EXPECT_EQ(mp3.CommentText(0), "");
     EXPECT_EQ(mp3.CommentDescription(1), "No description");

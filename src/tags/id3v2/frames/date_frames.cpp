@@ -20,9 +20,34 @@ void TTxtDateFrame::SetDate(std::string year, std::string month, std::string day
     StoreText(m_year + "-" + m_month + "-" + m_day);
 }
 
+namespace {
+
+// "THH", "THH:MM" or "THH:MM:SS" behind a date, as a version 4 timestamp carries it.
+bool isTimeOfDay(std::string_view time)
+{
+    if (time.size() < 3 || time[0] != 'T' || !textslices::isDigits(time.substr(1, 2)))
+        return false;
+    for (std::size_t at = 3; at < time.size(); at += 3)
+        if (time.size() < at + 3 || time[at] != ':' || !textslices::isDigits(time.substr(at + 1, 2)))
+            return false;
+    return time.size() <= 9;
+}
+
+} // namespace
+
 void TTxtDateFrame2::ParseText()
 {
     const std::string& text = GetText();
+    m_time.clear();
+    // A full timestamp: the date as in the ten-character form, the time kept beside it.
+    if (text.size() > 10 && isTimeOfDay(std::string_view(text).substr(10)) &&
+        textslices::isDigits(text.substr(0, 4)) && text[4] == '-' && text[7] == '-') {
+        m_year = text.substr(0, 4);
+        m_month = text.substr(5, 2);
+        m_day = text.substr(8, 2);
+        m_time = text.substr(10);
+        return;
+    }
     switch (textcodec::characterCount(text)) {
     case 4:
         m_year = text;
@@ -77,6 +102,14 @@ void TTxtDateFrame2::SetDate(std::string year, std::string month, std::string da
     m_year = std::move(year);
     m_month = std::move(month);
     m_day = std::move(day);
+    m_time.clear();
+    Rebuild();
+}
+
+void TTxtDateFrame2::SetMonthDay(std::string month, std::string day)
+{
+    m_month = std::move(month);
+    m_day = std::move(day);
     Rebuild();
 }
 
@@ -90,5 +123,7 @@ void TTxtDateFrame2::Rebuild()
     text += m_day;
     if (!text.empty() && text.back() == '-')
         text.pop_back();
+    if (!m_year.empty() && !m_month.empty() && !m_day.empty())
+        text += m_time;
     StoreText(std::move(text));
 }

@@ -40,6 +40,7 @@ void TUSLTFrame::SetDescription(std::string description)
 void TUSLTFrame::SetLyrics(std::string_view lyrics)
 {
     m_lyrics = withCrLf(lyrics);
+    m_lyricsAsRead.reset();
     Touch();
 }
 
@@ -50,12 +51,16 @@ void TUSLTFrame::ParseBody(ByteView body, int)
     const auto enc = id3v2fields::EncodingOf(m_encoding);
     m_language = r.Latin1(3);
     m_description = r.Terminated(enc);
-    m_lyrics = withCrLf(r.RestText(enc));
+    m_lyricsAsRead = r.RestText(enc);
+    m_lyrics = withCrLf(*m_lyricsAsRead);
 }
 
 ByteVector TUSLTFrame::RenderFields(int majorVersion) const
 {
-    const std::string lyrics = replaceAll(m_lyrics, "\r\n", "\n");
+    // Lyrics set by the program are written with LF line ends; lyrics as read keep theirs, also
+    // when the frame is re-encoded for the other tag version.
+    const std::string lyrics =
+        m_lyricsAsRead ? *m_lyricsAsRead : replaceAll(m_lyrics, "\r\n", "\n");
     const auto enc = id3v2fields::ChooseEncoding(majorVersion, {m_description, lyrics});
     ByteVector out{static_cast<std::uint8_t>(enc)};
     id3v2fields::AppendLatin1(out, id3v2fields::ThreeLetterLanguage(m_language), false);

@@ -3,10 +3,12 @@
 #include "tags/id3v2/id3v2_frame.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // USLT: unsynchronised lyrics with a language and a description. In memory every line break
-// of the lyrics is CR LF; in the frame it is LF.
+// of the lyrics is CR LF; lyrics the program sets are written with LF, lyrics as read keep the
+// line ends they were read with.
 class TUSLTFrame : public TID32Frame
 {
 public:
@@ -31,4 +33,5 @@ private:
     std::string m_language = "eng";
     std::string m_description;
     std::string m_lyrics;
+    std::optional<std::string> m_lyricsAsRead; // until SetLyrics
 };

@@ -24,15 +24,27 @@ void TTxtFrame::ParseBody(ByteView body, int)
     ParseText();
 }
 
+std::string TTxtFrame::TextForVersion(int majorVersion) const
+{
+    if (majorVersion >= 4 || ID() == "IPLS")
+        return m_text;
+    return id3v2fields::JoinValues(m_text);
+}
+
 ByteVector TTxtFrame::RenderFields(int majorVersion) const
 {
-    const auto enc = id3v2fields::ChooseEncoding(majorVersion, {m_text});
+    const std::string text = TextForVersion(majorVersion);
+    const auto enc = id3v2fields::ChooseEncoding(majorVersion, {text});
     ByteVector out{static_cast<std::uint8_t>(enc)};
-    id3v2fields::AppendText(out, m_text, enc, false);
+    id3v2fields::AppendText(out, text, enc, false);
     return out;
 }
 
 bool TTxtFrame::OriginalFitsVersion(int majorVersion) const
 {
-    return id3v2fields::EncodingValidFor(m_encoding, majorVersion);
+    if (!id3v2fields::EncodingValidFor(m_encoding, majorVersion))
+        return false;
+    // A frame goes unchanged into a tag of its own version; into the other one only when that
+    // version writes its values the same way.
+    return majorVersion == ReadVersion() || TextForVersion(majorVersion) == m_text;
 }

@@ -23,6 +23,9 @@ protected:
     bool OriginalFitsVersion(int majorVersion) const override;
     // Derived kinds read their parts from the text here (also after SetText).
     virtual void ParseText() {}
+    // The text as a tag of this version holds it: a version 3 tag has no separator between
+    // values, so they are joined with "/" there (IPLS keeps its zero-separated pairs).
+    virtual std::string TextForVersion(int majorVersion) const;
     // Derived setters store the text they built from their parts.
     void StoreText(std::string text);
 

@@ -23,16 +23,25 @@ void TTXXXFrame::ParseBody(ByteView body, int)
     m_value = r.RestText(enc);
 }
 
+// A version 3 tag has no separator between values: they are joined with "/" there.
+std::string TTXXXFrame::ValueForVersion(int majorVersion) const
+{
+    return majorVersion >= 4 ? m_value : id3v2fields::JoinValues(m_value);
+}
+
 ByteVector TTXXXFrame::RenderFields(int majorVersion) const
 {
-    const auto enc = id3v2fields::ChooseEncoding(majorVersion, {m_description, m_value});
+    const std::string value = ValueForVersion(majorVersion);
+    const auto enc = id3v2fields::ChooseEncoding(majorVersion, {m_description, value});
     ByteVector out{static_cast<std::uint8_t>(enc)};
     id3v2fields::AppendText(out, m_description, enc, true);
-    id3v2fields::AppendText(out, m_value, enc, false);
+    id3v2fields::AppendText(out, value, enc, false);
     return out;
 }
 
 bool TTXXXFrame::OriginalFitsVersion(int majorVersion) const
 {
-    return id3v2fields::EncodingValidFor(m_encoding, majorVersion);
+    if (!id3v2fields::EncodingValidFor(m_encoding, majorVersion))
+        return false;
+    return majorVersion == ReadVersion() || ValueForVersion(majorVersion) == m_value;
 }

@@ -23,6 +23,8 @@ protected:
     bool OriginalFitsVersion(int majorVersion) const override;
 
 private:
+    std::string ValueForVersion(int majorVersion) const;
+
     std::uint8_t m_encoding = 0;
     std::string m_description;
     std::string m_value;
