@@ -1,5 +1,6 @@
 #include "app/services/local_path.h"
 #include "app/services/mp3_options.h"
+#include "app/services/tag_commit.h"
 #include "app/settings/reg_object.h"
 #include "cli_commands.h"
 #include "cli_output.h"
@@ -7,6 +8,7 @@
 #include "tags/mp3/mp3_object.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <algorithm>
 #include <filesystem>
 
@@ -137,7 +139,15 @@ int runInfo(QStringList args)
     bool failed = !errors.isEmpty();
     for (const QString& error : errors)
         printError(error);
+    QSet<QString> recovered;
     for (const QString& file : files) {
+        // A save cut short in this folder is finished or undone before its files are read.
+        const QString folder = file.left(file.lastIndexOf('/') + 1);
+        if (!recovered.contains(folder)) {
+            recovered.insert(folder);
+            for (const QString& problem : RecoverInterruptedSavesBeside(file))
+                printError(problem);
+        }
         TMP3Object mp3(options);
         Status loaded = mp3.LoadFromFile(LocalPath(file), false);
         if (!loaded) {

@@ -154,11 +154,14 @@ TagSaveSession::TagSaveSession(const QString& cacheFolder, const QString& audioF
       m_id3v2Cache(TagCacheFileName(cacheFolder, audioFile, ".ID32")),
       m_id3v1Cache(TagCacheFileName(cacheFolder, audioFile, ".ID31"))
 {
+    if (!m_lock->held())
+        return;
     // A save of this file that was cut short left its cache files: they are not this save's.
-    if (m_lock->held() && m_lock->foundStale()) {
+    if (m_lock->foundStale()) {
         removeFile(m_id3v2Cache);
         removeFile(m_id3v1Cache);
     }
+    RecoverInterruptedSavesBeside(audioFile);
 }
 
 TagSaveSession::~TagSaveSession() = default;
@@ -171,6 +174,14 @@ bool TagSaveSession::locked() const
 QString TagSaveSession::error() const
 {
     return QString::fromStdString(m_lock->status().message());
+}
+
+QStringList RecoverInterruptedSavesBeside(const QString& file)
+{
+    QStringList problems;
+    for (const std::string& text : RecoverInterruptedSaves(folderOf(canonicalPath(LocalPath(file)))))
+        problems.append(QString::fromStdString(text));
+    return problems;
 }
 
 QStringList RecoverInterruptedTagSaves(const QString& cacheFolder)

@@ -58,8 +58,9 @@ QString GetTagCacheFolder(const TRegObject& settings);
 QString TagCacheFileName(const QString& cacheFolder, const QString& audioFile,
                          const QString& extension);
 
-// One save of one file: holds the file's save lock from writing its cache files to the end of
-// the commit, so two saves of one file wait for each other. Never held while a user edits.
+// One save of one file: holds the file's save lock from reading the file and writing its cache
+// files to the end of the commit, so two saves of one file wait for each other. A save of the
+// folder cut short earlier is finished or undone first. Never held while a user edits.
 class TagSaveSession
 {
 public:
@@ -75,6 +76,9 @@ private:
     QString m_id3v2Cache;
     QString m_id3v1Cache;
 };
+
+// Finishes or undoes saves cut short in the folder of the file, before the file is read.
+QStringList RecoverInterruptedSavesBeside(const QString& file);
 
 // At start: finishes or undoes saves cut short whose records lie in the cache folder, and removes
 // the cache files of saves whose process is gone. Cache files of edits never committed stay.

@@ -95,6 +95,9 @@ Status copyIntoOriginal(int temp, const std::string& tempPath, const std::string
         return Status::failure(recordError.message() + ".");
     }
     Status copied = CopyFileInto(temp, out, size);
+    // One more try from the record: a passing fault must not leave the file half copied.
+    if (!copied && intent.Apply())
+        copied = Status();
     ::close(out);
     if (!copied) {
         // The original is part old, part new now: the record and the complete new file stay,
@@ -243,7 +246,8 @@ Status SafeRewrite::commit()
         return fail("Error writing " + tempPath + ": " + systemErrorText());
     if (keepInode) {
         Status copied = copyIntoOriginal(fd, tempPath, m_path, written);
-        if (!copied && ::access((tempPath + kIntentSuffix).c_str(), F_OK) != 0)
+        m_touched = !copied && ::access((tempPath + kIntentSuffix).c_str(), F_OK) == 0;
+        if (!copied && !m_touched)
             ::unlink(tempPath.c_str()); // nothing was touched: the new file is of no use
         ::close(fd);
         return copied;

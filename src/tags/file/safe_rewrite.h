@@ -29,6 +29,9 @@ public:
     void expectUnchanged(std::int64_t size, std::int64_t modified, std::uint64_t inode);
 
     Status commit();
+    // After a failed commit: whether the original was already partly overwritten (a copy-back
+    // that could not be finished; its record finishes it at the next save in the folder).
+    bool touchedOriginal() const { return m_touched; }
 
 private:
     struct Piece {
@@ -40,6 +43,7 @@ private:
     std::string m_path;
     std::vector<Piece> m_pieces;
     bool m_checkUnchanged = false;
+    bool m_touched = false;
     std::int64_t m_size = 0;
     std::int64_t m_modified = 0;
     std::uint64_t m_inode = 0;

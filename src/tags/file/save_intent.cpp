@@ -113,14 +113,14 @@ bool holdsNewBytes(int fd, const SaveIntent& intent)
     return true;
 }
 
-Status restoreBytes(const SaveIntent& intent)
+Status restoreBytes(const SaveIntent& intent, bool evenWhenFinished)
 {
     Status error;
     int fd = openTarget(intent, error);
     if (fd < 0)
         return error; // gone or replaced: nothing of ours to undo
     Status result;
-    if (!holdsNewBytes(fd, intent)) {
+    if (evenWhenFinished || !holdsNewBytes(fd, intent)) {
         for (const auto& region : intent.regions)
             if (result)
                 result = writeAllAt(fd, region.offset, region.oldBytes);
@@ -274,7 +274,12 @@ std::optional<SaveIntent> SaveIntent::Parse(ByteView bytes)
 
 Status SaveIntent::Apply() const
 {
-    return kind == Kind::RestoreBytes ? restoreBytes(*this) : copyBack(*this);
+    return kind == Kind::RestoreBytes ? restoreBytes(*this, false) : copyBack(*this);
+}
+
+Status SaveIntent::Undo() const
+{
+    return restoreBytes(*this, true);
 }
 
 std::unique_ptr<IntentRecord> IntentRecord::Write(const std::string& folder,

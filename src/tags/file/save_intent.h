@@ -37,8 +37,11 @@ struct SaveIntent {
     static std::uint64_t Hash(ByteView bytes);
     ByteVector Render() const;
     static std::optional<SaveIntent> Parse(ByteView bytes);
-    // Undoes or finishes the save on disk; success also when there is nothing left to do.
+    // Undoes or finishes the save on disk; success also when there is nothing left to do. A
+    // RestoreBytes save whose new bytes are all in place counts as finished.
     Status Apply() const;
+    // Undoes a RestoreBytes save whatever the file holds now (the save failed).
+    Status Undo() const;
 };
 
 // A written intent: created synced and locked; removed by Remove() or the destructor once the

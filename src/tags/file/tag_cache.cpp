@@ -197,9 +197,9 @@ Status CommitPlan::performRewrite() const
     else
         rewrite.addOriginalRange(m_tail.start, m_fileSize - m_tail.start);
     Status written = rewrite.commit();
-    if (!written)
+    if (!written && !rewrite.touchedOriginal())
         return Status::failure(written.message() + unchanged(m_request.target));
-    return {};
+    return written;
 }
 
 Status CommitPlan::performInPlace() const
@@ -279,7 +279,7 @@ Status CommitPlan::performInPlace() const
     if (written)
         return {};
     // Undone at once from the record; when even that fails the record stays for the next try.
-    Status undone = intent.Apply();
+    Status undone = intent.Undo();
     if (!undone) {
         record->Keep();
         return Status::failure("Error writing the " + std::string(failedPart) + " of " + target +
