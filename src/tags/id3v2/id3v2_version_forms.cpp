@@ -275,16 +275,5 @@ TID32VersionForms::Form TID32VersionForms::version4Form(const TID32Frame& frame)
     }
     if (id == "TRDA" && text)
         return userText("RECORDINGDATES", text->GetText());
-    if (id == "TXXX" && frame.ReadVersion() > 0 && frame.ReadVersion() < 4) {
-        const auto* user = dynamic_cast<const TTXXXFrame*>(&frame);
-        for (const auto& [v4id, description] : kAsUserText) {
-            if (!user || user->Description() != description)
-                continue;
-            const std::string target(v4id);
-            if (hasWritable(target.c_str()) || (target == "TDOR" && hasWritable("TORY")))
-                return {};
-            return {Kind::Replace, {renderText(target, user->Value(), 4)}};
-        }
-    }
     return {};
 }

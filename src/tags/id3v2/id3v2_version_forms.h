@@ -29,10 +29,11 @@ class TID32Object;
 //   IPLS                       TIPL
 //   TRDA                       TXXX "RECORDINGDATES"
 //   EQUA RVAD TSIZ             dropped
-//   TXXX of the names above    the version 4 frame again, when the tag was read as version 3
 //
-// Text frames that both versions lack in their lists but every reader takes (TSOA, TSOP, TSOT,
-// TSO2, TCMP...) are kept. Re-encoding texts and joining values is the frames' own job.
+// A TXXX frame is valid in both versions and stays as it is; the audio file object reads one of
+// the names above as the frame it stands for. Text frames that both versions lack in their lists
+// but every reader takes (TSOA, TSOP, TSOT, TSO2, TCMP...) are kept. Re-encoding texts and
+// joining values is the frames' own job.
 class TID32VersionForms
 {
 public:

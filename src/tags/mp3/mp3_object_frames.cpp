@@ -59,16 +59,16 @@ bool isDigits(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit);
 }
 
-// The TXXX frame a version 3 tag keeps in place of a version 4 frame it has no room for (TDRL
-// as "RELEASETIME", see TID32VersionForms), or null.
+// The TXXX frame that stands for a version 4 frame a version 3 tag has no room for (TDRL as
+// "RELEASETIME", see TID32VersionForms), or null. It stays a TXXX when the tag is written as
+// version 4 again, so it is taken for the frame in either version.
 TTXXXFrame* standIn(const TID32Object& tag, std::string_view id)
 {
     const std::string description = TID32VersionForms::UserTextDescriptionOf(id);
     if (description.empty())
         return nullptr;
     for (auto* f : tag.FramesOf<TTXXXFrame>("TXXX"))
-        if (f->IsPresent() && f->ReadVersion() > 0 && f->ReadVersion() < 4 &&
-            f->Description() == description)
+        if (f->IsPresent() && f->Description() == description)
             return f;
     return nullptr;
 }

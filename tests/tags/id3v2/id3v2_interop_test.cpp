@@ -148,16 +148,19 @@ write("compressed_v24.mp3", tag(4, f4("TIT2", ss(18) + packed, b"\0\x09") + albu
 
 // Prints every frame in which two files differ, as mutagen reads them in one version, the text
 // encoding aside (we may choose another one), and the zero seconds mutagen adds to a time it
-// joins from a version 3 date.
+// joins from a version 3 date. A version 3 tag holds several values joined with "/", as mutagen
+// writes them there too.
 const char* kMutagenCompare = R"(
 import re, sys
-from mutagen.id3 import ID3
+from mutagen.id3 import ID3, TextFrame
 def frames(path):
     t = ID3(path)
     if sys.argv[3] == "3": t.update_to_v23()
     d = {}
     for k, f in t.items():
         if hasattr(f, "encoding"): f.encoding = 0
+        if sys.argv[3] == "3" and isinstance(f, TextFrame) and k[:4] != "TCON":
+            f.text = ["/".join(str(x) for x in f.text)]
         d[k] = re.sub(r"( \d\d:\d\d):00'", r"\1'", repr(f))
     return d
 a, b = frames(sys.argv[1]), frames(sys.argv[2])
@@ -378,8 +381,9 @@ TEST_P(ID32Interop, WeReadWhatMutagenWrites)
         EXPECT_EQ(date->Day(), "03");
     } else {
         // Version 3 keeps the day and month in TDAT, carried as it stands.
-        ASSERT_NE(tag.Find<TUndefinedFrame>("TDAT"), nullptr);
-        EXPECT_EQ(tag.Find<TUndefinedFrame>("TDAT")->Data(), Cat({{0}, B("0305"), {0}}));
+        ASSERT_NE(tag.Find<TTxtFrame>("TDAT"), nullptr);
+        EXPECT_EQ(tag.Find<TTxtFrame>("TDAT")->GetText(), "0305");
+        EXPECT_EQ(tag.Find<TTxtFrame>("TDAT")->OriginalBody(), Cat({{0}, B("0305"), {0}}));
     }
     auto comments = tag.FramesOf<TCOMMFrame>("COMM");
     ASSERT_EQ(comments.size(), 1u);

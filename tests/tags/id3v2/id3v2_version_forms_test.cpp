@@ -61,12 +61,13 @@ TEST(ID32VersionForms, Version4FramesTakeTheirVersion3FormOrBecomeUserTexts)
 
 TEST(ID32VersionForms, Version3FramesTakeTheirVersion4Form)
 {
+    // TXXX frames are valid in both versions and stay as they are.
     const ByteVector expected =
         Tag(4, Cat({Frame(4, "TDOR", text("1990")), Frame(4, "TDRC", text("1999-05-06T12:30")),
-                    Frame(4, "TDRL", text("2001")),
                     Frame(4, "TIPL", text(std::string_view("mix\0Bob", 7))),
-                    Frame(4, "TMOO", text("Calm")),
                     Frame(4, "TXXX", userText("RECORDINGDATES", "June 5th")),
+                    Frame(4, "TXXX", userText("RELEASETIME", "2001")),
+                    Frame(4, "TXXX", userText("MOOD", "Calm")),
                     Frame(4, "TXXX", userText("Other", "x")), Frame(4, "TCMP", text("1"))}));
     EXPECT_EQ(Hex(Reread(kVersion3, TID32WriteVersion::Version4)), Hex(expected));
 }
@@ -77,18 +78,19 @@ TEST(ID32VersionForms, ATagWrittenInItsOwnVersionKeepsEveryFrameAsItWas)
     EXPECT_EQ(Hex(Reread(kVersion3, TID32WriteVersion::Version3)), Hex(kVersion3));
 }
 
-TEST(ID32VersionForms, AConversionThereAndBackGivesTheVersion4FramesAgain)
+TEST(ID32VersionForms, AConversionThereAndBackKeepsEveryValue)
 {
     const ByteVector v4 =
         Tag(4, Cat({Frame(4, "TDOR", text("1990-02-03")), Frame(4, "TDRL", text("2005")),
                     Frame(4, "TIPL", text(std::string_view("mix\0Bob", 7))),
                     Frame(4, "TMOO", text("Calm"))}));
     const ByteVector v3 = Reread(v4, TID32WriteVersion::Version3);
-    // TORY holds only the year of the original release.
+    // TORY holds only the year of the original release; the user texts stay user texts.
     const ByteVector back =
-        Tag(4, Cat({Frame(4, "TDOR", text("1990")), Frame(4, "TDRL", text("2005")),
+        Tag(4, Cat({Frame(4, "TDOR", text("1990")),
                     Frame(4, "TIPL", text(std::string_view("mix\0Bob", 7))),
-                    Frame(4, "TMOO", text("Calm"))}));
+                    Frame(4, "TXXX", userText("RELEASETIME", "2005")),
+                    Frame(4, "TXXX", userText("MOOD", "Calm"))}));
     EXPECT_EQ(Hex(Reread(v3, TID32WriteVersion::Version4)), Hex(back));
 }
 
