@@ -5,6 +5,7 @@
 #include "tags/mp3/mp3_object.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -106,9 +107,34 @@ int runSaveBench(int, char**)
                                          QString(), TagCommitOptions{},
                                          [](const QString&) { return true; });
     long long written = bench::bytesWritten() - before;
-    std::printf("save: in-place commit %s; file %lld bytes, tag %lld bytes, bytes written %lld\n",
+    std::printf("save: in-place commit %s; file %lld bytes, tag %lld bytes, bytes written %lld "
+                "(the tag, and its old bytes in the save record)\n",
                 r.ok ? "ok" : "FAILED", static_cast<long long>(std::filesystem::file_size(path)),
                 TMP3Object::ID3v2SizeOnDisk(path), written);
+    // Each in-place save syncs its record, the record's folder and the file (three fsyncs); a
+    // rewrite syncs the new file and the folder (two).
+    constexpr int kSaves = 40;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSaves; ++i) {
+        cacheTitle(i % 2 ? "A second title that fits the padding" : "Another fitting title");
+        CommitCachedTags(QString::fromStdString(path), QString::fromStdString(cache), QString(),
+                         TagCommitOptions{}, [](const QString&) { return true; });
+    }
+    const double ms = std::chrono::duration<double, std::milli>(
+                          std::chrono::steady_clock::now() - start).count() / kSaves;
+    // TagLib, the peer, saves in place too, without syncing anything.
+    const auto peerStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSaves; ++i) {
+        TagLib::MPEG::File peer(path.c_str());
+        peer.ID3v2Tag(true)->setTitle(i % 2 ? "A second title that fits the padding"
+                                             : "Another fitting title");
+        peer.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
+    }
+    const double peerMs = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - peerStart).count() / kSaves;
+    std::printf("save: %.2f ms per in-place save (load, cache, commit) over %d saves; TagLib "
+                "%.2f ms (ratio %.2f)\n",
+                ms, kSaves, peerMs, ms / peerMs);
     std::filesystem::remove_all(dir);
     return 0;
 }
