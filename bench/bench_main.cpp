@@ -45,6 +45,7 @@ std::string makeTempFolder(const char* tag)
 } // namespace bench
 
 int runListBench(int argc, char** argv); // list_bench.cpp
+int runCliBench(int argc, char** argv);  // cli_bench.cpp
 
 int main(int argc, char** argv)
 {
@@ -56,7 +57,8 @@ int main(int argc, char** argv)
         "  scan    [--files N]                  catalogue scan against reading alone\n"
         "  records [--count N]                  catalogue statements at N records\n"
         "  list    [--files N] [--rows N]       list add against reading alone; sorting\n"
-        "  corpus  FOLDER [--files N]           write the synthetic corpus and keep it\n";
+        "  corpus  FOLDER [--files N]           write the synthetic corpus and keep it\n"
+        "  cli     [--files N] [--only info|set] orvane-cli as a process against peers\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
@@ -82,6 +84,8 @@ int main(int argc, char** argv)
         return runListBench(argc - 1, argv + 1);
     if (which == "records")
         return runRecordsBench(argc - 1, argv + 1);
+    if (which == "cli")
+        return runCliBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);
     return 2;
 }

@@ -1,7 +1,7 @@
 #include "bench_util.h"
 #include "corpus.h"
 
-#include "app/services/tag_commit.h"
+#include "tagging/tag_commit.h"
 #include "tags/mp3/mp3_object.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_scan.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/record_prefetch.h"
 #include "catalogue/scoped_transaction.h"

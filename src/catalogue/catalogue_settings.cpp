@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_settings.h"
 
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 
 CatalogueSettings ReadCatalogueSettings(const TRegObject& settings)
 {

@@ -1,6 +1,6 @@
 #include "catalogue/dm_orvane.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/scoped_transaction.h"
 #include "catalogue/stored_text.h"

@@ -1,6 +1,6 @@
 #include "catalogue/folder_scan.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "catalogue/record_file_path.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_queries.h"
-#include "app/services/mp3_options.h"
-#include "app/settings/reg_object.h"
+#include "base/settings/mp3_options.h"
+#include "base/settings/reg_object.h"
 #include "catalogue/catalogue_scan.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"

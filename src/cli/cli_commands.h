@@ -15,8 +15,6 @@ int runCatalogue(QStringList args);
 int runInfo(QStringList args);
 int runSet(QStringList args);
 
-// Files named by paths; folders are walked for "*.mp3" when recursive, else reported in errors.
-QStringList expandPaths(const QStringList& paths, bool recursive, QStringList& errors);
 int runPlaylist(QStringList args);
 
 } // namespace cli

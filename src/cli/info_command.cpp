@@ -1,16 +1,23 @@
-#include "app/services/local_path.h"
-#include "app/services/mp3_options.h"
-#include "app/services/tag_commit.h"
-#include "app/settings/reg_object.h"
+#include "base/files/local_path.h"
+#include "base/settings/mp3_options.h"
+#include "tagging/tag_commit.h"
+#include "base/settings/reg_object.h"
 #include "cli_commands.h"
 #include "cli_output.h"
+#include "file_walk.h"
 #include "info_json.h"
 #include "tags/mp3/mp3_object.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
 #include <QSet>
 #include <algorithm>
-#include <filesystem>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace cli {
 namespace {
@@ -47,9 +54,10 @@ QString frameValueText(const QJsonObject& f)
     return value;
 }
 
-void printText(const QString& file, const TMP3Object& mp3)
+void printText(QString& out, const QString& file, const TMP3Object& mp3)
 {
     auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    auto printLine = [&out](const QString& line) { out += line + '\n'; };
     printLine(file);
     printLine("  Tags: " + q(mp3.TagsText()));
     const std::pair<const char*, std::string> values[] = {
@@ -84,41 +92,48 @@ void printText(const QString& file, const TMP3Object& mp3)
 
 } // namespace
 
-// Expands the paths to files: folders (with recursive) give their "*.mp3" files in name order.
-// Names are walked as bytes, so names that are not valid UTF-8 are found too.
-QStringList expandPaths(const QStringList& paths, bool recursive, QStringList& errors)
+namespace {
+
+// What one file prints: its JSON object or its text, and whether it failed.
+struct FileReport {
+    QByteArray output;
+    bool failed = false;
+};
+
+FileReport reportOf(const QString& file, const TMP3Options& options, bool json)
 {
-    namespace fs = std::filesystem;
-    QStringList files;
-    for (const QString& path : paths) {
-        const fs::path local(LocalPath(path));
-        std::error_code error;
-        if (!fs::is_directory(local, error)) {
-            files.append(path);
-            continue;
-        }
-        if (!recursive) {
-            errors.append(path + " is a folder (use -r)");
-            continue;
-        }
-        std::vector<std::string> found;
-        fs::recursive_directory_iterator it(local, fs::directory_options::skip_permission_denied,
-                                            error);
-        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            std::string name = it->path().native();
-            if (name.size() >= 4 && QString::fromLatin1(name.substr(name.size() - 4).c_str())
-                                            .compare(".mp3", Qt::CaseInsensitive) == 0 &&
-                it->is_regular_file(error))
-                found.push_back(std::move(name));
-        }
-        if (error)
-            errors.append(path + ": " + QString::fromStdString(error.message()));
-        std::sort(found.begin(), found.end());
-        for (const std::string& name : found)
-            files.append(PathFromLocal(name));
+    FileReport report;
+    TMP3Object mp3(options);
+    const Status loaded = mp3.LoadFromFile(LocalPath(file), false);
+    if (!loaded) {
+        report.failed = true;
+        const QString message = QString::fromStdString(loaded.message());
+        report.output = json ? QJsonDocument(QJsonObject{{"file", file}, {"error", message}})
+                                   .toJson(QJsonDocument::Indented)
+                             : QByteArray();
+        if (!json)
+            report.output =
+                ("orvane-cli: " + QString(message).replace("\r\n", "\n").replace('\r', '\n') +
+                 "\n")
+                    .toUtf8();
+        return report;
     }
-    return files;
+    if (json) {
+        report.output = QJsonDocument(InfoJson(file, mp3)).toJson(QJsonDocument::Indented);
+    } else {
+        QString text;
+        printText(text, file, mp3);
+        report.output = text.toUtf8();
+    }
+    return report;
 }
+
+// Files are read on worker threads a window ahead of the writer, which prints each file's
+// report as soon as its turn comes: output order is the order of the walk, and memory holds
+// only the window.
+constexpr int kWindow = 64;
+
+} // namespace
 
 int runInfo(QStringList args)
 {
@@ -132,40 +147,78 @@ int runInfo(QStringList args)
         printError("info needs at least one path (try info --help)");
         return 2;
     }
-    QStringList errors;
-    const QStringList files = expandPaths(args, recursive, errors);
     const TMP3Options options = ReadMP3Options(TRegObject());
-    QJsonArray out;
-    bool failed = !errors.isEmpty();
-    for (const QString& error : errors)
-        printError(error);
+    FileWalk walk(args, recursive);
+    QStringList errors;
+    bool failed = false;
+    bool first = true;
     QSet<QString> recovered;
-    for (const QString& file : files) {
-        // A save cut short in this folder is finished or undone before its files are read.
-        const QString folder = file.left(file.lastIndexOf('/') + 1);
-        if (!recovered.contains(folder)) {
-            recovered.insert(folder);
-            for (const QString& problem : RecoverInterruptedSavesBeside(file))
-                printError(problem);
+    const int workers = std::max(1, std::min(4, QThread::idealThreadCount()));
+    if (json)
+        std::fputs("[", stdout);
+    for (;;) {
+        // The next window of files, in order.
+        QStringList files;
+        while (files.size() < kWindow) {
+            auto next = walk.Next(errors);
+            if (!next)
+                break;
+            files.append(*next);
         }
-        TMP3Object mp3(options);
-        Status loaded = mp3.LoadFromFile(LocalPath(file), false);
-        if (!loaded) {
-            failed = true;
-            if (json)
-                out.append(QJsonObject{{"file", file},
-                                       {"error", QString::fromStdString(loaded.message())}});
-            else
-                printError(QString::fromStdString(loaded.message()));
-            continue;
+        for (const QString& error : errors)
+            printError(error);
+        failed = failed || !errors.isEmpty();
+        errors.clear();
+        if (files.isEmpty())
+            break;
+        // A save cut short in a folder is finished or undone before its files are read.
+        for (const QString& file : files) {
+            const QString folder = file.left(file.lastIndexOf('/') + 1);
+            if (!recovered.contains(folder)) {
+                recovered.insert(folder);
+                for (const QString& problem : RecoverInterruptedSavesBeside(file))
+                    printError(problem);
+            }
         }
-        if (json)
-            out.append(InfoJson(file, mp3));
-        else
-            printText(file, mp3);
+        std::vector<FileReport> reports(static_cast<std::size_t>(files.size()));
+        std::vector<bool> ready(reports.size(), false);
+        std::mutex mutex;
+        std::condition_variable done;
+        std::atomic<std::size_t> nextJob{0};
+        auto work = [&] {
+            for (std::size_t i; (i = nextJob++) < reports.size();) {
+                FileReport report = reportOf(files[static_cast<qsizetype>(i)], options, json);
+                std::lock_guard lock(mutex);
+                reports[i] = std::move(report);
+                ready[i] = true;
+                done.notify_all();
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back(work);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return ready[i]; });
+            FileReport report = std::move(reports[i]);
+            lock.unlock();
+            failed = failed || report.failed;
+            if (json) {
+                std::fputs(first ? "\n" : ",\n", stdout);
+                report.output.chop(report.output.endsWith('\n') ? 1 : 0);
+                std::fwrite(report.output.constData(), 1, static_cast<std::size_t>(report.output.size()),
+                            stdout);
+            } else {
+                std::fwrite(report.output.constData(), 1, static_cast<std::size_t>(report.output.size()),
+                            report.failed ? stderr : stdout);
+            }
+            first = false;
+        }
+        for (auto& t : pool)
+            t.join();
     }
     if (json)
-        printJson(out);
+        std::fputs(first ? "]\n" : "\n]\n", stdout);
     return failed ? 1 : 0;
 }
 

@@ -123,6 +123,7 @@ QJsonObject mpegJson(const TMP3Object& mp3)
                        {"duration_ms", static_cast<qint64>(m.DurationMs())},
                        {"mode", q(m.Mode())},
                        {"audio_start", static_cast<qint64>(mp3.AudioStart())},
+                       {"first_frame", static_cast<qint64>(m.FirstFrameOffset())},
                        {"audio_end", static_cast<qint64>(mp3.AudioEnd())}};
 }
 

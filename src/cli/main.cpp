@@ -1,6 +1,6 @@
-#include "app/services/local_path.h"
-#include "app/services/tag_commit.h"
-#include "app/settings/reg_object.h"
+#include "base/files/local_path.h"
+#include "tagging/tag_commit.h"
+#include "base/settings/reg_object.h"
 #include "cli_commands.h"
 #include "cli_output.h"
 

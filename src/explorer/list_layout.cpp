@@ -1,6 +1,6 @@
 #include "explorer/list_layout.h"
 
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 
 #include <QHash>
 

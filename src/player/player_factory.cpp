@@ -1,6 +1,6 @@
 #include "player/player_factory.h"
 
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 #include "player/desktop_association_launcher.h"
 #include "player/winamp_object.h"
 

@@ -1,6 +1,6 @@
 #include "player/player_program.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -25,6 +25,8 @@ struct Scenario {
     ByteVector original;
     std::vector<std::string> edit;
     bool hardLinked = false;
+    // A second file saved in the same run (a batch commits its files together).
+    ByteVector second;
 };
 
 class SaveFaultsTest : public ::testing::Test
@@ -32,6 +34,7 @@ class SaveFaultsTest : public ::testing::Test
 protected:
     std::string home() const { return homeDir.path().toStdString(); }
     std::string music() const { return musicDir.path().toStdString(); }
+    std::string secondFile() const { return music() + "/b.mp3"; }
     std::vector<std::pair<std::string, std::string>> baseEnv() const
     {
         return {{"ORVANE_HOME", home()}};
@@ -42,6 +45,8 @@ protected:
         std::vector<std::string> args{"set"};
         args.insert(args.end(), s.edit.begin(), s.edit.end());
         args.push_back(file);
+        if (!s.second.empty())
+            args.push_back(secondFile());
         auto all = baseEnv();
         all.insert(all.end(), env.begin(), env.end());
         return runCliRaw(args, all);
@@ -81,16 +86,25 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
         {"in place, ID3v1 appended", concat({makeTag(3, 4000, "t"), mpeg}), {"--title", "New"}},
         {"hard-linked rewrite", concat({makeTag(3, 60, "t"), mpeg, makeV1("old")}),
          {"--title", longTitle}, true},
+        {"batch of an in-place save and a rewrite",
+         concat({makeTag(3, 4000, "t"), mpeg, makeV1("old")}), {"--album", std::string(600, 'A')},
+         false, concat({makeTag(3, 60, "t"), mpeg})},
     };
     const std::string file = music() + "/a.mp3";
     const std::string link = linkDir.path().toStdString() + "/b.mp3";
     const std::string mark = home() + "/fault-injected";
     for (const Scenario& s : scenarios) {
-        // The new file, as a run without faults writes it.
+        // The new files, as a run without faults writes them.
         ASSERT_TRUE(writeWholeFile(file, s.original).ok());
+        if (!s.second.empty())
+            ASSERT_TRUE(writeWholeFile(secondFile(), s.second).ok());
         ASSERT_EQ(set(s, file).exitCode, 0) << s.name;
         const ByteVector updated = readAll(file);
+        const ByteVector secondUpdated = s.second.empty() ? ByteVector() : readAll(secondFile());
         ASSERT_NE(updated, s.original) << s.name;
+        std::vector<std::string> expectedEntries{"a.mp3"};
+        if (!s.second.empty())
+            expectedEntries.push_back("b.mp3");
 
         for (const char* mode : {"kill", "fail"}) {
             int trials = 0, keptOld = 0, gotNew = 0;
@@ -99,6 +113,8 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
                 ::unlink(link.c_str());
                 ::unlink(file.c_str());
                 ASSERT_TRUE(writeWholeFile(file, s.original).ok());
+                if (!s.second.empty())
+                    ASSERT_TRUE(writeWholeFile(secondFile(), s.second).ok());
                 if (s.hardLinked)
                     ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
                 const RawResult r = set(s, file,
@@ -117,10 +133,22 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
                     // A failure is undone at once, with the system's reason, and a success is
                     // never reported for a file left as it was.
                     const ByteVector now = readAll(file);
+                    const bool secondOld =
+                        s.second.empty() || readAll(secondFile()) == s.second;
                     if (r.exitCode == 0) {
                         EXPECT_EQ(now, updated) << at;
+                        EXPECT_TRUE(s.second.empty() || readAll(secondFile()) == secondUpdated)
+                            << at;
                     } else {
-                        EXPECT_EQ(now, s.original) << at;
+                        // A file said to be unchanged is; one of them at least failed.
+                        EXPECT_TRUE(now == s.original || now == updated) << at;
+                        EXPECT_TRUE(now == s.original || secondOld) << at;
+                        if (r.err.find("The file " + file + " was not changed") != std::string::npos)
+                            EXPECT_EQ(now, s.original) << at;
+                        if (!s.second.empty() &&
+                            r.err.find("The file " + secondFile() + " was not changed") !=
+                                std::string::npos)
+                            EXPECT_TRUE(secondOld) << at;
                         EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << at;
                     }
                 } else {
@@ -130,9 +158,13 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
                 runCliRaw({"info", file}, baseEnv());
                 const ByteVector after = readAll(file);
                 EXPECT_TRUE(after == s.original || after == updated) << at;
+                if (!s.second.empty()) {
+                    const ByteVector second = readAll(secondFile());
+                    EXPECT_TRUE(second == s.second || second == secondUpdated) << at;
+                }
                 keptOld += after == s.original;
                 gotNew += after == updated;
-                EXPECT_EQ(entries(music()), std::vector<std::string>{"a.mp3"}) << at;
+                EXPECT_EQ(entries(music()), expectedEntries) << at;
                 EXPECT_EQ(leftInCache(), std::vector<std::string>{}) << at;
                 if (s.hardLinked)
                     EXPECT_EQ(readAll(link), after) << at;

@@ -1,8 +1,8 @@
 // A daily user's path through the real main window and file list window: open a VI3 Dadevuza
 // with F5, add a folder of oddly named files, sort, rename, move, delete, save and load a
 // playlist, close the program and find the window restored on the next start.
-#include "app/log/app_log.h"
-#include "app/settings/reg_object.h"
+#include "base/log/app_log.h"
+#include "base/settings/reg_object.h"
 #include "app/ui/background_mdi_area.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/gui_fakes.h"

@@ -3,9 +3,9 @@
 // Fakes for the file list window's widget tests: the main window's services with a recording
 // progress window, a player, and dialogs that answer from a script.
 
-#include "app/services/folder_services.h"
-#include "app/skin/skin_object.h"
-#include "app/ui/main_services.h"
+#include "base/files/folder_services.h"
+#include "base/skin/skin_object.h"
+#include "base/ui/main_services.h"
 #include "explorer/ui/explorer_dialogs.h"
 #include "player/player_control.h"
 
@@ -53,28 +53,12 @@ public:
     int progressMax = -1;
     RecordingPlayer player;
     TSkinObject skin;
-    QString tempFolder;
     // Called at every progress step, to look at the world in the middle of a batch.
     std::function<void()> onStep;
 
     bool CommitCachedTags(const QString&, const QString&, const QString&) override { return true; }
     bool WaitUntilWritable(const QString&) override { return true; }
-    QString GetTagCacheFolder() override { return tempFolder; }
-    QString GetTempFolder() override { return tempFolder; }
     QString GetAudioFileMask() const override { return "*.mp3"; }
-    void CountAudioFiles(const QString& folder, int& counter) const override
-    {
-        ::CountAudioFiles(folder, "*.mp3", counter);
-    }
-    void ListFolderEntries(QStringList& list, const QString& folder) const override
-    {
-        ::ListFolderEntries(list, folder);
-    }
-    void ListFolderMatches(QStringList& list, const QString& folder,
-                           const QString& pattern) const override
-    {
-        ::ListFolderMatches(list, folder, pattern);
-    }
     void actCreateProgress() override { progressOpen = true; }
     void actDeleteProgress() override { progressOpen = false; }
     bool ProgressExists() const override { return progressOpen; }

@@ -1,6 +1,6 @@
 // The file list window: the selection check, adding folders with a tag mask, deleting to the
 // trash, copying and moving, renames, playlists, double clicks and closing.
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 #include "explorer/ui/frm_mp3_explorer.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "explorer_fixtures.h"
@@ -93,7 +93,7 @@ private slots:
         settings->SetReadTags(13);
         settings->SetLastDirectory(folder());
         services = std::make_unique<FakeServices>();
-        services->tempFolder = folder();
+        settings->SetTempFolder(folder());
         toolFiles.clear();
         toolRuns = 0;
         open();

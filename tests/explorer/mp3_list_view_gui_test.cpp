@@ -1,6 +1,6 @@
 // The audio file list view: layouts, column values, colours, selection and the file-system
 // change operations.
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "explorer_fixtures.h"
 #include "support/test_home.h"

@@ -1,4 +1,4 @@
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 #include "player/association_launcher.h"
 #include "player/desktop_association_launcher.h"
 #include "player/player_factory.h"

@@ -1,5 +1,5 @@
 // Preloaded into orvane-cli by the fault-injection tests: counts the calls that change files
-// (write, pwrite, rename, fsync, ftruncate, fallocate) and, at the N-th, either fails it or
+// (write, pwrite, rename, fsync, syncfs, ftruncate, fallocate) and, at the N-th, either fails it or
 // kills the process. ORVANE_FAULT_AT=N, ORVANE_FAULT_MODE=fail|kill, ORVANE_FAULT_ERRNO (a
 // number, default ENOSPC), ORVANE_FAULT_MARK=path (touched when the fault is injected).
 // A killed write first writes half its bytes, as a torn write would.
@@ -101,6 +101,7 @@ ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset)
 SIMPLE(rename, int, (const char* from, const char* to), (from, to))
 SIMPLE(renameat, int, (int d1, const char* from, int d2, const char* to), (d1, from, d2, to))
 SIMPLE(fsync, int, (int fd), (fd))
+SIMPLE(syncfs, int, (int fd), (fd))
 SIMPLE(fdatasync, int, (int fd), (fd))
 SIMPLE(ftruncate, int, (int fd, off_t length), (fd, length))
 SIMPLE(ftruncate64, int, (int fd, off_t length), (fd, length))

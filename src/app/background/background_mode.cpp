@@ -1,6 +1,6 @@
 #include "app/background/background_mode.h"
 
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 
 BackgroundMode BackgroundModeFromSetting(int value)
 {

@@ -1,6 +1,6 @@
 #include "app/startup/shipped_resources.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "app/startup/startup_checks.h"
 
-#include "app/log/app_log.h"
-#include "app/log/log_lines.h"
+#include "base/log/app_log.h"
+#include "base/log/log_lines.h"
 
 DatabaseTestResult StartLogAndTestDatabase(const AppLog& log,
                                            const DatabaseEngineDetection& detection)

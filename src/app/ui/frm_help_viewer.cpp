@@ -1,6 +1,6 @@
 #include "app/ui/frm_help_viewer.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

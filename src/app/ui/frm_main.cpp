@@ -1,15 +1,15 @@
 #include "app/ui/frm_main.h"
 
 #include "app/background/background_mode.h"
-#include "app/log/app_log.h"
-#include "app/log/log_lines.h"
-#include "app/program_folder.h"
-#include "app/services/folder_services.h"
+#include "base/log/app_log.h"
+#include "base/log/log_lines.h"
+#include "base/files/program_folder.h"
+#include "base/files/folder_services.h"
 #include "app/services/product_links.h"
-#include "app/services/tag_commit.h"
-#include "app/settings/reg_object.h"
-#include "app/skin/skin_object.h"
-#include "app/skin/splash_picture.h"
+#include "tagging/tag_commit.h"
+#include "base/settings/reg_object.h"
+#include "base/skin/skin_object.h"
+#include "base/skin/splash_picture.h"
 #include "app/ui/background_mdi_area.h"
 #include "app/ui/frm_about.h"
 #include "app/ui/frm_help_viewer.h"
@@ -206,7 +206,7 @@ void TfrmMain::FirstActivation()
     logLine(log_lines::kSourceActivate, log_lines::kRegisterSettingsLoaded);
 
     // Saves cut short by a crash or a kill are finished or undone before any file is listed.
-    const QStringList unrecovered = RecoverInterruptedTagSaves(::GetTagCacheFolder(m_settings));
+    const QStringList unrecovered = RecoverInterruptedTagSaves(GetTagCacheFolder(m_settings));
     if (!unrecovered.isEmpty())
         QMessageBox::warning(this, "Orvane", unrecovered.join("\n\n"));
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ui/child_window_factory.h"
+#include "base/ui/child_window_factory.h"
 #include "app/ui/main_actions.h"
-#include "app/ui/main_services.h"
-#include "app/ui/progress_service.h"
+#include "base/ui/main_services.h"
+#include "base/ui/progress_service.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -46,13 +46,7 @@ public:
     bool CommitCachedTags(const QString& fileName, const QString& id3v2CacheFile,
                           const QString& id3v1CacheFile) override;
     bool WaitUntilWritable(const QString& fileName) override;
-    QString GetTagCacheFolder() override;
-    QString GetTempFolder() override;
     QString GetAudioFileMask() const override { return m_fileMask; }
-    void CountAudioFiles(const QString& folder, int& counter) const override;
-    void ListFolderEntries(QStringList& list, const QString& folder) const override;
-    void ListFolderMatches(QStringList& list, const QString& folder,
-                           const QString& pattern) const override;
     void actCreateProgress() override;
     void actDeleteProgress() override;
     bool ProgressExists() const override { return m_progress.Exists(); }

@@ -2,9 +2,9 @@
 // and the background commands of the Settings menu.
 #include "app/background/background_mode.h"
 #include "app/player_bar/player_bar_rules.h"
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 #include "app/ui/background_mdi_area.h"
-#include "app/ui/child_window.h"
+#include "base/ui/child_window.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_splash.h"
 #include "app/ui/main_status_bar.h"

@@ -1,9 +1,10 @@
 // The services of the main window that other windows call: tag commits, writability, folders
 // and the progress window.
-#include "app/services/folder_services.h"
-#include "app/services/tag_commit.h"
-#include "app/settings/reg_object.h"
+#include "base/files/folder_services.h"
+#include "tagging/tag_commit.h"
+#include "base/settings/reg_object.h"
 #include "app/ui/frm_main.h"
+#include "base/ui/batch_progress_window.h"
 #include "app/windows/move_rows.h"
 #include "player/player_control.h"
 
@@ -112,9 +113,9 @@ void TfrmMain::waitForPlayerToStop()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
-        ScopedProgress progress(m_progress);
+        BatchProgressWindow progress(*this);
         if (progress.Created())
-            m_progress.SetProgressCommand("Trying to stop track...", 0);
+            progress.SetCommand("Trying to stop track...");
         if (winamp)
             winamp->Stop();
         // Until the clock's seconds have changed twice: between one and two seconds.
@@ -130,32 +131,6 @@ void TfrmMain::waitForPlayerToStop()
         }
     }
     QApplication::restoreOverrideCursor();
-}
-
-QString TfrmMain::GetTagCacheFolder()
-{
-    return ::GetTagCacheFolder(m_settings);
-}
-
-QString TfrmMain::GetTempFolder()
-{
-    return ::GetTempFolder(m_settings);
-}
-
-void TfrmMain::CountAudioFiles(const QString& folder, int& counter) const
-{
-    ::CountAudioFiles(folder, m_fileMask, counter);
-}
-
-void TfrmMain::ListFolderEntries(QStringList& list, const QString& folder) const
-{
-    ::ListFolderEntries(list, folder);
-}
-
-void TfrmMain::ListFolderMatches(QStringList& list, const QString& folder,
-                                 const QString& pattern) const
-{
-    ::ListFolderMatches(list, folder, pattern);
 }
 
 void TfrmMain::actCreateProgress()

@@ -1,14 +1,15 @@
 // The child windows of the main window: creating, listing, saving and reopening them, moving
 // rows of the active list, dropped files and file-system changes.
-#include "app/log/app_log.h"
-#include "app/program_folder.h"
-#include "app/settings/reg_object.h"
-#include "app/skin/skin_object.h"
+#include "base/log/app_log.h"
+#include "base/files/program_folder.h"
+#include "base/settings/reg_object.h"
+#include "base/skin/skin_object.h"
 #include "app/ui/background_mdi_area.h"
-#include "app/ui/child_window.h"
+#include "base/ui/child_window.h"
 #include "app/ui/frm_main.h"
+#include "base/ui/batch_progress_window.h"
 #include "app/ui/frm_splash.h"
-#include "app/windows/dropped_paths.h"
+#include "base/files/dropped_paths.h"
 #include "app/windows/move_rows.h"
 #include "app/windows/saved_windows.h"
 #include "app/windows/shell_watcher.h"
@@ -278,9 +279,7 @@ void TfrmMain::DropFiles(const QStringList& paths)
     OrvaneChildWindow* child = ChildOf(window);
     if (!child)
         return;
-    ScopedProgress progress(m_progress);
-    m_progress.SetProgressCommand("Adding files...", 4);
-    m_progress.SetProgressMax(int(paths.size()) - 1);
+    BatchProgressWindow progress(*this, nullptr, "Adding files...", 4, int(paths.size()) - 1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     child->BeginAddingFiles();
     QString error;

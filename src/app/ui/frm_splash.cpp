@@ -1,6 +1,6 @@
 #include "app/ui/frm_splash.h"
 
-#include "app/skin/splash_picture.h"
+#include "base/skin/splash_picture.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/textfile/text_document.h"
-#include "app/ui/child_window.h"
+#include "base/ui/child_window.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/ui/main_toolbar.h"
 
-#include "app/skin/skin_object.h"
+#include "base/skin/skin_object.h"
 #include "app/ui/main_actions.h"
 #include "app/ui/player_bar.h"
 

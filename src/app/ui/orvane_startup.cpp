@@ -1,9 +1,9 @@
 #include "app/ui/orvane_startup.h"
 
-#include "app/log/app_log.h"
-#include "app/log/log_lines.h"
-#include "app/program_folder.h"
-#include "app/settings/reg_object.h"
+#include "base/log/app_log.h"
+#include "base/log/log_lines.h"
+#include "base/files/program_folder.h"
+#include "base/settings/reg_object.h"
 #include "app/startup/shipped_resources.h"
 #include "app/startup/startup_checks.h"
 #include "app/ui/frm_main.h"

@@ -1,6 +1,6 @@
 #include "app/windows/folder_snapshot.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 
 #include <QDir>
 #include <QFile>

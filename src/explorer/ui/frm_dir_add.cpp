@@ -1,6 +1,6 @@
 #include "explorer/ui/frm_dir_add.h"
 
-#include "app/program_folder.h"
+#include "base/files/program_folder.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

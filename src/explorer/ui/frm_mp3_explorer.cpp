@@ -2,10 +2,10 @@
 // and the state update.
 #include "explorer/ui/frm_mp3_explorer.h"
 
-#include "app/program_folder.h"
-#include "app/settings/reg_object.h"
-#include "app/skin/skin_object.h"
-#include "app/ui/main_services.h"
+#include "base/files/program_folder.h"
+#include "base/settings/reg_object.h"
+#include "base/skin/skin_object.h"
+#include "base/ui/main_services.h"
 #include "explorer/ui/mp3_list_view.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/child_window.h"
+#include "base/ui/child_window.h"
 #include "explorer/ui/explorer_dialogs.h"
 #include "explorer/ui/explorer_tools.h"
 

@@ -1,7 +1,7 @@
 // The file list window's actions, menus, context menu and tool bar.
 #include "explorer/ui/frm_mp3_explorer.h"
 
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 #include "explorer/ui/mp3_list_view.h"
 
 #include <QAction>

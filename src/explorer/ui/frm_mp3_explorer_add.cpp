@@ -2,11 +2,12 @@
 // Refresh View.
 #include "explorer/ui/frm_mp3_explorer.h"
 
-#include "app/program_folder.h"
-#include "app/settings/reg_object.h"
-#include "app/ui/main_services.h"
+#include "base/files/folder_services.h"
+#include "base/files/program_folder.h"
+#include "base/settings/reg_object.h"
+#include "base/ui/main_services.h"
 #include "explorer/explorer_files.h"
-#include "explorer/ui/explorer_progress.h"
+#include "base/ui/batch_progress_window.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "player/playlists/playlist_files.h"
 
@@ -22,7 +23,7 @@ constexpr int kNoAnimation = 0;
 void TfrmMP3Explorer::AddFilesWithProgress(const QStringList& files, const QString& command,
                                            int tagMask)
 {
-    ExplorerBatch batch(m_services, mp3listviewMPE, command, kCopyAnimation,
+    BatchProgressWindow batch(m_services, mp3listviewMPE, command, kCopyAnimation,
                         int(files.size()));
     mp3listviewMPE->setDragEnabled(false);
     const int total = int(files.size());
@@ -115,7 +116,7 @@ void TfrmMP3Explorer::LoadPlaylistInto(const QString& fileName)
             mp3listviewMPE->AddFile(file);
         return;
     }
-    ExplorerBatch batch(m_services, mp3listviewMPE, "Loading playlist...", kCopyAnimation,
+    BatchProgressWindow batch(m_services, mp3listviewMPE, "Loading playlist...", kCopyAnimation,
                         int(files.size()));
     for (int i = 0; i < files.size(); ++i) {
         mp3listviewMPE->AddFile(files[i]);
@@ -129,14 +130,14 @@ void TfrmMP3Explorer::DropPaths(const QStringList& paths)
     int count = 0;
     for (const QString& path : paths) {
         if (QFileInfo(path).isDir())
-            m_services.CountAudioFiles(AddTrailingBackslash(path), count);
+            ::CountAudioFiles(AddTrailingBackslash(path), m_services.GetAudioFileMask(), count);
         else
             ++count;
     }
     if (count == 0)
         return;
     {
-        ExplorerBatch batch(m_services, mp3listviewMPE, "Adding files...", kNoAnimation,
+        BatchProgressWindow batch(m_services, mp3listviewMPE, "Adding files...", kNoAnimation,
                             int(paths.size()) - 1);
         for (int i = 0; i < paths.size(); ++i) {
             const QFileInfo info(paths[i]);
@@ -201,11 +202,11 @@ void TfrmMP3Explorer::actRefreshViewExecute()
     m_suppressSelection = true;
     mp3listviewMPE->ClearItems();
     {
-        ExplorerBatch batch(m_services, mp3listviewMPE, "Processing directories", kNoAnimation,
+        BatchProgressWindow batch(m_services, mp3listviewMPE, "Processing directories", kNoAnimation,
                             int(folders.size()));
         for (int i = 0; i < folders.size(); ++i) {
             QStringList files;
-            m_services.ListFolderEntries(files, folders[i]);
+            ::ListFolderEntries(files, folders[i]);
             for (const QString& name : files) {
                 const QString file = AddTrailingBackslash(folders[i]) + QFileInfo(name).fileName();
                 if (QFileInfo(file).isFile())

@@ -2,9 +2,9 @@
 // selection commands, the quick editor panel, drops and closing.
 #include "explorer/ui/frm_mp3_explorer.h"
 
-#include "app/settings/reg_object.h"
-#include "app/ui/main_services.h"
-#include "app/windows/dropped_paths.h"
+#include "base/settings/reg_object.h"
+#include "base/ui/main_services.h"
+#include "base/files/dropped_paths.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "player/player_control.h"
 

@@ -2,11 +2,13 @@
 // Rename File; and the commands that hand files to the player or show their pictures.
 #include "explorer/ui/frm_mp3_explorer.h"
 
-#include "app/program_folder.h"
-#include "app/settings/reg_object.h"
-#include "app/ui/main_services.h"
+#include "base/files/folder_services.h"
+#include "base/files/program_folder.h"
+#include "base/settings/reg_object.h"
+#include "base/ui/main_services.h"
 #include "explorer/explorer_files.h"
-#include "explorer/ui/explorer_progress.h"
+#include "explorer/extension_rename.h"
+#include "base/ui/batch_progress_window.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "player/player_control.h"
 #include "tags/mp3/mp3_object.h"
@@ -72,7 +74,7 @@ void TfrmMP3Explorer::deleteRows(const QList<int>& rows, DeleteChoice choice)
     const int rowsBefore = mp3listviewMPE->RowCount();
     if (choice != DeleteChoice::ListOnly) {
         OwnDelete own(m_services);
-        ExplorerBatch batch(m_services, mp3listviewMPE, "Deleting files", kNoAnimation,
+        BatchProgressWindow batch(m_services, mp3listviewMPE, "Deleting files", kNoAnimation,
                             int(names.size()) + 1);
         for (int k = 0; k < names.size(); ++k) {
             removeFile(names[k], choice);
@@ -151,7 +153,7 @@ void TfrmMP3Explorer::copyOrMove(bool move)
     for (int row : selected)
         sources[row] = mp3listviewMPE->GetFileName(row);
     {
-        ExplorerBatch batch(m_services, mp3listviewMPE,
+        BatchProgressWindow batch(m_services, mp3listviewMPE,
                             move ? "Moving files..." : "Copying files...", kCopyAnimation, rows);
         for (int row = 0; row < rows; ++row) {
             if (!batch.Step(row + 1, rows))
@@ -209,27 +211,16 @@ void TfrmMP3Explorer::actExtensionRenamerExecute()
     extension = CleanExtensionAnswer(extension);
     m_settings.SetLastExtension(extension);
     const QString root = AddTrailingBackslash(folder);
-    QStringList names;
-    m_services.ListFolderEntries(names, root);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [&](const QString& name) {
-                                   return !QFileInfo(root + QFileInfo(name).fileName()).isFile();
-                               }),
-                names.end());
-    if (names.isEmpty()) {
+    const ExtensionRename plan = ExtensionRename::Plan(root, extension);
+    if (plan.empty()) {
         informMessage("No files found");
         return;
     }
     {
-        ExplorerBatch batch(m_services, mp3listviewMPE, "Renaming file extensions", kNoAnimation,
-                            int(names.size()));
-        for (int i = 0; i < names.size(); ++i) {
-            const QString name = QFileInfo(names[i]).fileName();
-            // A failed rename is skipped: the file keeps its name.
-            RenameFileInFolder(root + name, ReplaceExtension(name, extension));
-            if (!batch.Step(i + 1, int(names.size())))
-                break;
-        }
+        // A failed rename is skipped: the file keeps its name.
+        BatchProgressWindow batch(m_services, mp3listviewMPE, "Renaming file extensions",
+                                  kNoAnimation, int(plan.steps().size()));
+        plan.Perform(batch);
     }
     setLastDirectory(parentFolderOf(root));
 }
@@ -308,7 +299,7 @@ void TfrmMP3Explorer::ShowAttachedPicture(int picture)
     std::string written;
     const Status extracted =
         loaded ? file.ExtractPicture(
-                     QFile::encodeName(m_services.GetTempFolder() + "orvane_temp_picture")
+                     QFile::encodeName(::GetTempFolder(m_settings) + "orvane_temp_picture")
                          .toStdString(),
                      picture, written)
                : loaded;

@@ -1,7 +1,7 @@
 #include "explorer/ui/mp3_list_view.h"
 
-#include "app/services/mp3_options.h"
-#include "app/settings/reg_object.h"
+#include "base/settings/mp3_options.h"
+#include "base/settings/reg_object.h"
 #include "explorer/list_file_reader.h"
 #include "explorer/list_layout.h"
 

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +115,89 @@ std::string canonicalPath(const std::string& path)
     std::string out(real);
     std::free(real);
     return out;
+}
+
+namespace {
+
+// The path of a file created with a name, by its descriptor.
+std::string namedPathOf(int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return {};
+    target[n] = '\0';
+    return target;
+}
+
+bool isUnnamed(int fd)
+{
+    return namedPathOf(fd).ends_with(" (deleted)") || namedPathOf(fd).empty();
+}
+
+std::string randomLetters(int count)
+{
+    static const char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::uint64_t state =
+        (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(::time(nullptr)) ^
+        reinterpret_cast<std::uintptr_t>(&state);
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        out.push_back(kLetters[(state >> 33) % (sizeof kLetters - 1)]);
+    }
+    return out;
+}
+
+} // namespace
+
+int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error)
+{
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // No unnamed files here: a named one, locked at once.
+        std::string pattern = folder + "/" + prefix + "XXXXXX";
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            error = systemErrorText();
+            return -1;
+        }
+    }
+    ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+std::string lockedFilePath(int fd)
+{
+    return isUnnamed(fd) ? std::string() : namedPathOf(fd);
+}
+
+Status nameLockedFile(int fd, const std::string& folder, const std::string& prefix,
+                      const std::string& suffix, const std::string& name, std::string& path)
+{
+    if (!isUnnamed(fd)) {
+        path = namedPathOf(fd);
+        if (name.empty() && suffix.empty())
+            return {};
+        const std::string wanted = name.empty() ? path + suffix : folder + "/" + name;
+        if (::rename(path.c_str(), wanted.c_str()) != 0)
+            return Status::failure(systemErrorText());
+        path = wanted;
+        return {};
+    }
+    char source[64];
+    std::snprintf(source, sizeof source, "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + "/" + (name.empty() ? prefix + randomLetters(6) + suffix : name);
+        if (::linkat(AT_FDCWD, source, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return {};
+        if (errno != EEXIST || !name.empty())
+            return Status::failure(systemErrorText());
+    }
+    return Status::failure(std::strerror(EEXIST));
 }
 
 Status writeAllAt(int fd, std::int64_t offset, ByteView bytes)

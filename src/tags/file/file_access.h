@@ -57,6 +57,17 @@ std::string fileNameOf(const std::string& path);
 // The path with links and "." or ".." resolved when the file exists, else the path as given.
 std::string canonicalPath(const std::string& path);
 
+// A new file in folder for writing, already locked (flock) when any other process can see it:
+// an unnamed file where the file system has them (it vanishes with a killed writer), else a
+// named one "<prefix>XXXXXX". -1 with the reason on failure.
+int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error);
+// The path of a file from createLockedFile, empty while it has none.
+std::string lockedFilePath(int fd);
+// Gives a file from createLockedFile its name: name when given (fails when it exists), else
+// "<prefix>XXXXXX<suffix>" with random letters. The path it has now goes to path.
+Status nameLockedFile(int fd, const std::string& folder, const std::string& prefix,
+                      const std::string& suffix, const std::string& name, std::string& path);
+
 // Writes all bytes at offset of an open file; the system's reason on failure.
 Status writeAllAt(int fd, std::int64_t offset, ByteView bytes);
 // Makes a folder's entries (a new, renamed or removed name) durable.

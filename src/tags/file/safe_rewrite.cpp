@@ -139,7 +139,7 @@ void SafeRewrite::expectUnchanged(std::int64_t size, std::int64_t modified, std:
     m_inode = inode;
 }
 
-Status SafeRewrite::commit()
+Status SafeRewrite::write()
 {
     // A link is followed: the file it names is rewritten and the link stays a link.
     if (char* real = ::realpath(m_path.c_str(), nullptr)) {
@@ -147,7 +147,7 @@ Status SafeRewrite::commit()
         std::free(real);
     }
     struct stat original {};
-    bool hadOriginal = ::stat(m_path.c_str(), &original) == 0;
+    const bool hadOriginal = ::stat(m_path.c_str(), &original) == 0;
     // Renaming over a file needs only the folder's permission: honour the file's own.
     if (hadOriginal && (original.st_mode & S_IWUSR) == 0)
         return Status::failure(m_path + ": the file is write protected.");
@@ -158,17 +158,16 @@ Status SafeRewrite::commit()
         return Status::failure("Cannot write " + m_path +
                                ": the file changed while its tags were saved.");
 
-    std::string pattern = temporaryPattern(m_path);
-    int fd = ::mkstemp(pattern.data());
+    // Unnamed while it is written where the file system allows: a kill leaves nothing behind.
+    std::string error;
+    const int fd = createLockedFile(folderOf(m_path), kSaveTempPrefix, error);
     if (fd < 0)
         return Status::failure("Cannot create a temporary file in " + folderOf(m_path) + ": " +
-                               systemErrorText() + ".");
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    // Held until the file is renamed or removed: a sweep leaves a locked temporary file alone.
-    ::flock(fd, LOCK_EX);
-    const std::string tempPath = pattern;
+                               error + ".");
+    std::string tempPath = lockedFilePath(fd); // empty while unnamed
     auto fail = [&](const std::string& why) {
-        ::unlink(tempPath.c_str());
+        if (!tempPath.empty())
+            ::unlink(tempPath.c_str());
         ::close(fd);
         return Status::failure(why);
     };
@@ -186,7 +185,8 @@ Status SafeRewrite::commit()
         case Piece::Kind::Bytes:
             if (!writeAll(fd, piece.bytes.data(), piece.bytes.size())) {
                 closeSource();
-                return fail("Error writing " + tempPath + ": " + systemErrorText());
+                return fail("Error writing a temporary file in " + folderOf(m_path) + ": " +
+                            systemErrorText() + ".");
             }
             written += static_cast<std::int64_t>(piece.bytes.size());
             break;
@@ -196,7 +196,8 @@ Status SafeRewrite::commit()
                 auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, zeros.size()));
                 if (!writeAll(fd, zeros.data(), n)) {
                     closeSource();
-                    return fail("Error writing " + tempPath + ": " + systemErrorText());
+                    return fail("Error writing a temporary file in " + folderOf(m_path) + ": " +
+                            systemErrorText() + ".");
                 }
                 left -= static_cast<std::int64_t>(n);
             }
@@ -207,7 +208,7 @@ Status SafeRewrite::commit()
             if (source < 0)
                 source = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
             if (source < 0)
-                return fail("Error reading " + m_path + ": " + systemErrorText());
+                return fail("Error reading " + m_path + ": " + systemErrorText() + ".");
             chunk.resize(kCopyChunk);
             std::int64_t offset = piece.offset;
             for (std::int64_t left = piece.length; left > 0;) {
@@ -219,7 +220,7 @@ Status SafeRewrite::commit()
                     std::string why = n == 0 ? std::string("the file is shorter than expected")
                                              : systemErrorText();
                     closeSource();
-                    return fail("Error copying the audio data of " + m_path + ": " + why);
+                    return fail("Error copying the audio data of " + m_path + ": " + why + ".");
                 }
                 offset += n;
                 left -= n;
@@ -242,10 +243,39 @@ Status SafeRewrite::commit()
             closeSource();
         }
     }
-    if (::fsync(fd) != 0)
-        return fail("Error writing " + tempPath + ": " + systemErrorText());
-    if (keepInode) {
-        Status copied = copyIntoOriginal(fd, tempPath, m_path, written);
+    // The complete file gets its name now, already locked.
+    if (Status named = nameLockedFile(fd, folderOf(m_path), kSaveTempPrefix, "", "", tempPath);
+        !named)
+        return fail("Cannot create a temporary file in " + folderOf(m_path) + ": " +
+                    named.message() + ".");
+    m_tempFd = fd;
+    m_tempPath = tempPath;
+    m_written = written;
+    m_keepInode = keepInode;
+    return {};
+}
+
+SafeRewrite::~SafeRewrite()
+{
+    if (m_tempFd >= 0) { // written but never replaced: the new file is of no use
+        ::unlink(m_tempPath.c_str());
+        ::close(m_tempFd);
+    }
+}
+
+Status SafeRewrite::replace(Sync sync)
+{
+    const int fd = m_tempFd;
+    const std::string tempPath = m_tempPath;
+    m_tempFd = -1;
+    if (sync == Sync::Now && ::fsync(fd) != 0) {
+        std::string why = systemErrorText();
+        ::unlink(tempPath.c_str());
+        ::close(fd);
+        return Status::failure("Error writing " + tempPath + ": " + why + ".");
+    }
+    if (m_keepInode) {
+        Status copied = copyIntoOriginal(fd, tempPath, m_path, m_written);
         m_touched = !copied && ::access((tempPath + kIntentSuffix).c_str(), F_OK) == 0;
         if (!copied && !m_touched)
             ::unlink(tempPath.c_str()); // nothing was touched: the new file is of no use
@@ -260,6 +290,13 @@ Status SafeRewrite::commit()
         return Status::failure("Cannot replace " + m_path + ": " + why + ".");
     }
     ::close(fd);
-    syncFolder(folderOf(m_path));
+    if (sync == Sync::Now)
+        syncFolder(folderOf(m_path));
     return {};
+}
+
+Status SafeRewrite::commit()
+{
+    Status written = write();
+    return written ? replace(Sync::Now) : written;
 }

@@ -19,6 +19,9 @@ class SafeRewrite
 {
 public:
     explicit SafeRewrite(std::string path) : m_path(std::move(path)) {}
+    ~SafeRewrite();
+    SafeRewrite(const SafeRewrite&) = delete;
+    SafeRewrite& operator=(const SafeRewrite&) = delete;
 
     void addBytes(ByteVector bytes);
     void addZeros(std::size_t count);
@@ -29,6 +32,17 @@ public:
     void expectUnchanged(std::int64_t size, std::int64_t modified, std::uint64_t inode);
 
     Status commit();
+
+    // The two halves of commit, for batches that sync many files at once: write() leaves the
+    // complete temporary file unsynced; replace() puts it in place. With Sync::Done the caller
+    // has synced the temporary file's file system and syncs the folder afterwards.
+    enum class Sync { Now, Done };
+    Status write();
+    Status replace(Sync sync);
+    // Whether replace() copies into the original inode (it then syncs on its own).
+    bool keepsInode() const { return m_keepInode; }
+    int temporaryFile() const { return m_tempFd; }
+    const std::string& path() const { return m_path; }
     // After a failed commit: whether the original was already partly overwritten (a copy-back
     // that could not be finished; its record finishes it at the next save in the folder).
     bool touchedOriginal() const { return m_touched; }
@@ -44,6 +58,10 @@ private:
     std::vector<Piece> m_pieces;
     bool m_checkUnchanged = false;
     bool m_touched = false;
+    int m_tempFd = -1;
+    std::string m_tempPath;
+    std::int64_t m_written = 0;
+    bool m_keepInode = false;
     std::int64_t m_size = 0;
     std::int64_t m_modified = 0;
     std::uint64_t m_inode = 0;

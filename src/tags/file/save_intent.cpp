@@ -215,61 +215,71 @@ std::uint64_t SaveIntent::Hash(ByteView bytes)
     return hash;
 }
 
-ByteVector SaveIntent::Render() const
+ByteVector SaveIntent::Render(const std::vector<SaveIntent>& intents)
 {
     ByteVector out;
     appendString(out, kMagic);
-    out.push_back(static_cast<std::uint8_t>(kind));
-    appendBE64(out, device);
-    appendBE64(out, inode);
-    appendBE64(out, static_cast<std::uint64_t>(oldSize));
-    appendBE64(out, static_cast<std::uint64_t>(newSize));
-    appendText(out, target);
-    appendText(out, source);
-    appendBE32(out, static_cast<std::uint32_t>(regions.size()));
-    for (const auto& region : regions) {
-        appendBE64(out, static_cast<std::uint64_t>(region.offset));
-        appendBE32(out, static_cast<std::uint32_t>(region.oldBytes.size()));
-        appendBytes(out, region.oldBytes);
-        appendBE32(out, region.newLength);
-        appendBE64(out, region.newHash);
+    appendBE32(out, static_cast<std::uint32_t>(intents.size()));
+    for (const SaveIntent& intent : intents) {
+        out.push_back(static_cast<std::uint8_t>(intent.kind));
+        appendBE64(out, intent.device);
+        appendBE64(out, intent.inode);
+        appendBE64(out, static_cast<std::uint64_t>(intent.oldSize));
+        appendBE64(out, static_cast<std::uint64_t>(intent.newSize));
+        appendText(out, intent.target);
+        appendText(out, intent.source);
+        appendBE32(out, static_cast<std::uint32_t>(intent.regions.size()));
+        for (const auto& region : intent.regions) {
+            appendBE64(out, static_cast<std::uint64_t>(region.offset));
+            appendBE32(out, static_cast<std::uint32_t>(region.oldBytes.size()));
+            appendBytes(out, region.oldBytes);
+            appendBE32(out, region.newLength);
+            appendBE64(out, region.newHash);
+        }
     }
     appendBE64(out, Hash(out));
     return out;
 }
 
-std::optional<SaveIntent> SaveIntent::Parse(ByteView bytes)
+std::optional<std::vector<SaveIntent>> SaveIntent::Parse(ByteView bytes)
 {
-    if (bytes.size() < kMagic.size() + 8 || !bytes.startsWith(kMagic))
+    if (bytes.size() < kMagic.size() + 12 || !bytes.startsWith(kMagic))
         return std::nullopt;
     ByteView body = bytes.mid(0, bytes.size() - 8);
     Reader check(bytes.mid(body.size()));
     if (check.u64() != Hash(body))
         return std::nullopt; // cut short by a kill before it was synced
     Reader r(body.mid(kMagic.size()));
-    SaveIntent intent;
-    const std::uint8_t kind = r.u8();
-    if (kind != 1 && kind != 2)
-        return std::nullopt;
-    intent.kind = static_cast<Kind>(kind);
-    intent.device = r.u64();
-    intent.inode = r.u64();
-    intent.oldSize = static_cast<std::int64_t>(r.u64());
-    intent.newSize = static_cast<std::int64_t>(r.u64());
-    intent.target = r.text();
-    intent.source = r.text();
+    std::vector<SaveIntent> intents;
     const std::uint32_t count = r.u32();
-    for (std::uint32_t i = 0; i < count && !r.bad(); ++i) {
-        Region region;
-        region.offset = static_cast<std::int64_t>(r.u64());
-        region.oldBytes = r.bytes(r.u32()).toVector();
-        region.newLength = r.u32();
-        region.newHash = r.u64();
-        intent.regions.push_back(std::move(region));
+    for (std::uint32_t k = 0; k < count && !r.bad(); ++k) {
+        SaveIntent intent;
+        const std::uint8_t kind = r.u8();
+        if (kind != 1 && kind != 2)
+            return std::nullopt;
+        intent.kind = static_cast<Kind>(kind);
+        intent.device = r.u64();
+        intent.inode = r.u64();
+        intent.oldSize = static_cast<std::int64_t>(r.u64());
+        intent.newSize = static_cast<std::int64_t>(r.u64());
+        intent.target = r.text();
+        intent.source = r.text();
+        const std::uint32_t regions = r.u32();
+        for (std::uint32_t i = 0; i < regions && !r.bad(); ++i) {
+            Region region;
+            region.offset = static_cast<std::int64_t>(r.u64());
+            region.oldBytes = r.bytes(r.u32()).toVector();
+            region.newLength = r.u32();
+            region.newHash = r.u64();
+            intent.regions.push_back(std::move(region));
+        }
+        if (intent.target.empty() || intent.oldSize < 0 || intent.newSize < 0)
+            return std::nullopt;
+        intents.push_back(std::move(intent));
     }
-    if (r.bad() || intent.target.empty() || intent.oldSize < 0 || intent.newSize < 0)
+    if (r.bad())
         return std::nullopt;
-    return intent;
+    return intents;
 }
 
 Status SaveIntent::Apply() const
@@ -284,34 +294,33 @@ Status SaveIntent::Undo() const
 
 std::unique_ptr<IntentRecord> IntentRecord::Write(const std::string& folder,
                                                   const std::string& companion,
-                                                  const SaveIntent& intent, Status& error)
+                                                  const std::vector<SaveIntent>& intents,
+                                                  Status& error_)
 {
-    // Written under a temporary name and renamed when complete and locked: a record under its
-    // final name is never one still being written.
-    std::string temp = folder + "/" + kSaveTempPrefix + "XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    // Written unnamed (or under a temporary name), locked, and given its name only when
+    // complete and synced: a record under its final name is never one still being written.
+    std::string error;
+    const int fd = createLockedFile(folder, kSaveTempPrefix, error);
     if (fd < 0) {
-        error = Status::failure("Cannot create a save record in " + folder + ": " +
-                                systemErrorText());
+        error_ = Status::failure("Cannot create a save record in " + folder + ": " + error);
         return nullptr;
     }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::flock(fd, LOCK_EX);
-    const std::string final =
-        (companion.empty() ? temp : folder + "/" + fileNameOf(companion)) + kIntentSuffix;
-    Status written = writeAllAt(fd, 0, intent.Render());
+    const std::string finalName =
+        companion.empty() ? std::string() : fileNameOf(companion) + kIntentSuffix;
+    std::string final;
+    Status written = writeAllAt(fd, 0, SaveIntent::Render(intents));
     if (written && ::fsync(fd) != 0)
         written = Status::failure(systemErrorText());
-    if (written && ::rename(temp.c_str(), final.c_str()) != 0)
-        written = Status::failure(systemErrorText());
+    if (written)
+        written = nameLockedFile(fd, folder, kSaveTempPrefix, kIntentSuffix, finalName, final);
     if (written)
         written = syncFolder(folder);
     if (!written) {
-        ::unlink(temp.c_str());
-        ::unlink(final.c_str());
+        if (!final.empty())
+            ::unlink(final.c_str());
         ::close(fd);
-        error = Status::failure("Cannot write a save record in " + folder + ": " +
-                                written.message());
+        error_ = Status::failure("Cannot write a save record in " + folder + ": " +
+                                 written.message());
         return nullptr;
     }
     return std::unique_ptr<IntentRecord>(new IntentRecord(final, fd));
@@ -352,20 +361,24 @@ std::vector<std::string> RecoverInterruptedSaves(const std::string& folder)
             if (::pread(fd, bytes.data(), bytes.size(), 0) != st.st_size)
                 bytes.clear();
         }
-        auto intent = SaveIntent::Parse(bytes);
-        int sourceLock = -1;
-        if (intent && intent->kind == SaveIntent::Kind::CopyBack) {
-            // The new file stays ours while it is copied: a sweep elsewhere must not take it.
-            sourceLock = lockIfFree(intent->source);
+        const auto intents = SaveIntent::Parse(bytes);
+        // A record that does not parse was cut short before it was synced: its save had not
+        // touched any file yet.
+        bool applied = true;
+        for (const SaveIntent& intent : intents.value_or(std::vector<SaveIntent>())) {
+            int sourceLock = -1;
+            if (intent.kind == SaveIntent::Kind::CopyBack)
+                sourceLock = lockIfFree(intent.source); // a sweep elsewhere must not take it
+            Status done = intent.Apply();
+            if (!done) {
+                applied = false;
+                problems.push_back(done.message());
+            }
+            if (sourceLock >= 0)
+                ::close(sourceLock);
         }
-        Status applied = intent ? intent->Apply() : Status();
-        if (applied) {
+        if (applied)
             ::unlink(path.c_str());
-        } else {
-            problems.push_back(applied.message());
-        }
-        if (sourceLock >= 0)
-            ::close(sourceLock);
         ::close(fd);
     }
     for (const std::string& name : temps) {

@@ -35,8 +35,10 @@ struct SaveIntent {
     std::vector<Region> regions;
 
     static std::uint64_t Hash(ByteView bytes);
-    ByteVector Render() const;
-    static std::optional<SaveIntent> Parse(ByteView bytes);
+    // A record of one or more intents (a batch of files saved together shares one).
+    static ByteVector Render(const std::vector<SaveIntent>& intents);
+    static std::optional<std::vector<SaveIntent>> Parse(ByteView bytes);
+    ByteVector Render() const { return Render(std::vector<SaveIntent>{*this}); }
     // Undoes or finishes the save on disk; success also when there is nothing left to do. A
     // RestoreBytes save whose new bytes are all in place counts as finished.
     Status Apply() const;
@@ -53,7 +55,14 @@ public:
     // names), or under a name of its own when companion is empty.
     static std::unique_ptr<IntentRecord> Write(const std::string& folder,
                                                const std::string& companion,
-                                               const SaveIntent& intent, Status& error);
+                                               const std::vector<SaveIntent>& intents,
+                                               Status& error);
+    static std::unique_ptr<IntentRecord> Write(const std::string& folder,
+                                               const std::string& companion,
+                                               const SaveIntent& intent, Status& error)
+    {
+        return Write(folder, companion, std::vector<SaveIntent>{intent}, error);
+    }
     ~IntentRecord();
     IntentRecord(const IntentRecord&) = delete;
     IntentRecord& operator=(const IntentRecord&) = delete;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Moving tags cached in side files (".ID32" holds one rendered ID3v2 tag, ".ID31" one 128-byte
 // ID3v1 record) into an audio file, as one unit: the new ID3v2 and ID3v1 tags reach the file
@@ -44,6 +45,14 @@ public:
 
     Status Perform() const;
 
+    // Performs the plans of many files with a few syncs for all of them rather than a few for
+    // each: the in-place saves share one record in journalFolder, synced once, and their files
+    // are synced together; the temporary files of the rewrites are synced together before they
+    // replace their files. A failure or a kill still leaves each file old or new. Results in
+    // the order of the plans.
+    static std::vector<Status> PerformTogether(const std::vector<const CommitPlan*>& plans,
+                                               const std::string& journalFolder);
+
 private:
     struct Part {
         bool change = false;
@@ -54,6 +63,9 @@ private:
     };
     Status performRewrite() const;
     Status performInPlace() const;
+    // The parts an in-place save writes, with the old bytes for its record; an open file.
+    struct InPlace;
+    Status openInPlace(InPlace& out) const;
 
     CommitRequest m_request;
     Status m_status;

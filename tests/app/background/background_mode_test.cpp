@@ -1,5 +1,5 @@
 #include "app/background/background_mode.h"
-#include "app/settings/reg_object.h"
+#include "base/settings/reg_object.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>

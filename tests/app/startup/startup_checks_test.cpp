@@ -1,4 +1,4 @@
-#include "app/log/app_log.h"
+#include "base/log/app_log.h"
 #include "app/startup/startup_checks.h"
 #include "support/test_home.h"
 

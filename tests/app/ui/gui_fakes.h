@@ -4,8 +4,8 @@
 // a temporary Orvane home with the shipped resources, and an answerer for message boxes.
 
 #include "app/startup/shipped_resources.h"
-#include "app/ui/child_window.h"
-#include "app/ui/main_services.h"
+#include "base/ui/child_window.h"
+#include "base/ui/main_services.h"
 #include "player/player_control.h"
 #include "support/test_home.h"
 

@@ -1,7 +1,7 @@
 #include "gui_fakes.h"
 
-#include "app/log/app_log.h"
-#include "app/settings/reg_object.h"
+#include "base/log/app_log.h"
+#include "base/settings/reg_object.h"
 #include "app/ui/frm_main.h"
 #include "support/tag_bytes.h"
 #include "tags/file/file_access.h"

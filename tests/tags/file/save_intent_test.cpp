@@ -61,12 +61,16 @@ TEST_F(SaveIntentTest, RecordsRoundTripAndDamagedOnesAreRejected)
 {
     SaveIntent intent = restoreIntent("/music/a.mp3", {1, 2, 3}, {4, 5}, 10, 12);
     intent.source = "/music/.orvane-save-x";
-    const ByteVector bytes = intent.Render();
+    SaveIntent other = restoreIntent("/music/b.mp3", {9}, {8, 7, 6}, 20, 20);
+    const ByteVector bytes = SaveIntent::Render({intent, other});
     auto back = SaveIntent::Parse(bytes);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->target, intent.target);
-    EXPECT_EQ(back->regions[0].oldBytes, intent.regions[0].oldBytes);
-    EXPECT_EQ(back->newSize, 12);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].target, intent.target);
+    EXPECT_EQ((*back)[0].regions[0].oldBytes, intent.regions[0].oldBytes);
+    EXPECT_EQ((*back)[0].newSize, 12);
+    EXPECT_EQ((*back)[1].target, other.target);
+    EXPECT_EQ((*back)[1].regions[0].newLength, 3u);
     for (std::size_t cut : {std::size_t(0), std::size_t(5), bytes.size() - 1}) {
         ByteVector damaged(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_FALSE(SaveIntent::Parse(damaged)) << cut;

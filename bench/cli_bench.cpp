@@ -1,0 +1,143 @@
+// The command line as a whole process against peers, alternating runs, median of five:
+//   info: `orvane-cli info --json -r DIR` against a TagLib program doing the same; peak memory
+//         of orvane-cli at N files and at ten times N;
+//   set:  `orvane-cli set --comment X` against mutagen's `mid3v2 --comment X`, each on fresh
+//         copies of the same files.
+#include "bench_util.h"
+#include "corpus.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double seconds = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+// Runs a program with stdout and stderr to /dev/null; wall time and peak memory of the child.
+Run runProcess(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.maxRssKb = usage.ru_maxrss;
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void copyTree(const std::string& from, const std::string& to)
+{
+    std::filesystem::remove_all(to);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+std::vector<std::string> filesBelow(const std::string& root)
+{
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".mp3")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+constexpr int kRuns = 5;
+
+} // namespace
+
+int runCliBench(int argc, char** argv)
+{
+    const std::size_t count = std::stoul(bench::option(argc, argv, "--files", "5000"));
+    const std::string what = bench::option(argc, argv, "--only", "all");
+    const std::string dir = bench::makeTempFolder("cli");
+    setenv("ORVANE_HOME", (dir + "/home").c_str(), 1);
+    CorpusOptions options;
+    options.files = count;
+    const std::string corpus = dir + "/corpus";
+    warmCache(makeCorpus(corpus, options));
+
+    if (what == "all" || what == "info") {
+        std::vector<double> ours, peer;
+        long rss = 0;
+        for (int i = 0; i < kRuns; ++i) {
+            Run a = runProcess({ORVANE_CLI, "info", "--json", "-r", corpus});
+            Run b = runProcess({ORVANE_TAGLIB_INFO, corpus});
+            ours.push_back(a.seconds);
+            peer.push_back(b.seconds);
+            rss = std::max(rss, a.maxRssKb);
+        }
+        std::printf("info: %zu files, orvane-cli %.3f s, TagLib program %.3f s: %.2fx; "
+                    "orvane-cli peak memory %.1f MB\n",
+                    count, median(ours), median(peer), median(peer) / median(ours), rss / 1024.0);
+        // Memory with ten times the files: copies of the corpus folders side by side.
+        const std::string large = dir + "/large";
+        for (int k = 0; k < 10; ++k)
+            std::filesystem::copy(corpus, large + "/" + std::to_string(k),
+                                  std::filesystem::copy_options::recursive);
+        Run big = runProcess({ORVANE_CLI, "info", "--json", "-r", large});
+        std::printf("info: %zu files, orvane-cli peak memory %.1f MB (%+.1f%% against %zu)\n",
+                    count * 10, big.maxRssKb / 1024.0,
+                    100.0 * (big.maxRssKb - rss) / static_cast<double>(rss), count);
+        std::filesystem::remove_all(large);
+    }
+    if (what == "all" || what == "set") {
+        std::vector<double> ours, peer;
+        const std::string work = dir + "/work";
+        for (int i = 0; i < kRuns; ++i) {
+            copyTree(corpus, work);
+            std::vector<std::string> args{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
+            for (const auto& f : filesBelow(work))
+                args.push_back(f);
+            Run a = runProcess(args);
+            copyTree(corpus, work);
+            std::vector<std::string> peerArgs{"mid3v2", "--comment", "X"};
+            for (const auto& f : filesBelow(work))
+                peerArgs.push_back(f);
+            Run b = runProcess(peerArgs);
+            ours.push_back(a.seconds);
+            peer.push_back(b.seconds);
+        }
+        std::printf("set: %zu files, orvane-cli set --comment %.3f s (%.0f files/s), mid3v2 "
+                    "%.3f s (%.0f files/s): %.2fx\n",
+                    count, median(ours), count / median(ours), median(peer),
+                    count / median(peer), median(peer) / median(ours));
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}

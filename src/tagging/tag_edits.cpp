@@ -1,0 +1,129 @@
+#include "tagging/tag_edits.h"
+
+#include "tags/id3v2/frames/comment_frame.h"
+#include "tags/mp3/mp3_object.h"
+#include "tags/tables/genre_object.h"
+
+#include <algorithm>
+
+namespace {
+
+void setComment(TMP3Object& mp3, const std::string& text)
+{
+    for (auto* frame : mp3.ID3v2().FramesOf<TCOMMFrame>("COMM"))
+        if (frame->Description().empty()) {
+            frame->SetText(text);
+            frame->SetPresent(!text.empty());
+            return;
+        }
+    if (text.empty())
+        return;
+    auto& frame = mp3.ID3v2().Append<TCOMMFrame>("COMM");
+    frame.SetLanguage("eng");
+    frame.SetText(text);
+    frame.SetPresent(true);
+}
+
+} // namespace
+
+TagEdits& TagEdits::add(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply)
+{
+    m_edits.push_back({id3v2, id3v1, std::move(apply)});
+    return *this;
+}
+
+TagEdits& TagEdits::Artist(const QString& text)
+{
+    Frame("TPE1", text);
+    return V1Text(V1Field::Artist, text);
+}
+
+TagEdits& TagEdits::Title(const QString& text)
+{
+    Frame("TIT2", text);
+    return V1Text(V1Field::Title, text);
+}
+
+TagEdits& TagEdits::Album(const QString& text)
+{
+    Frame("TALB", text);
+    return V1Text(V1Field::Album, text);
+}
+
+TagEdits& TagEdits::Year(const QString& text)
+{
+    add(true, false, [t = text.toStdString()](TMP3Object& m) { m.SetRecordingYear(t); });
+    return V1Number(V1Field::Year, text.toInt());
+}
+
+TagEdits& TagEdits::Track(int number, int total)
+{
+    add(true, false, [number, total](TMP3Object& m) {
+        m.SetTrackNo(number);
+        m.SetTrackOf(total);
+    });
+    return V1Number(V1Field::Track, std::clamp(number, 0, 255));
+}
+
+TagEdits& TagEdits::Genre(const QString& text)
+{
+    TGenreObject genres;
+    const std::uint8_t index = genres.IndexOfName(text.toStdString());
+    const std::string name = index == 255 ? std::string() : genres.NameOf(index);
+    const std::string refinement = index == 255 ? text.toStdString() : std::string();
+    add(true, false, [name, refinement](TMP3Object& m) { m.SetGenre(name, refinement); });
+    return V1Number(V1Field::Genre, index);
+}
+
+TagEdits& TagEdits::Comment(const QString& text)
+{
+    add(true, false, [t = text.toStdString()](TMP3Object& m) { setComment(m, t); });
+    return V1Text(V1Field::Comment, text);
+}
+
+TagEdits& TagEdits::Frame(const QString& id, const QString& text)
+{
+    return add(true, false, [id = id.toStdString(), t = text.toStdString()](TMP3Object& m) {
+        m.SetFrameText(id, t);
+    });
+}
+
+TagEdits& TagEdits::RemoveFrame(const QString& id)
+{
+    return add(true, false, [id = id.toStdString()](TMP3Object& m) { m.RemoveFrame(id); });
+}
+
+TagEdits& TagEdits::V1Text(V1Field field, const QString& text)
+{
+    const std::string t = text.toStdString();
+    return add(false, true, [field, t](TMP3Object& m) {
+        switch (field) {
+        case V1Field::Title:
+            m.SetV1Title(t);
+            break;
+        case V1Field::Artist:
+            m.SetV1Artist(t);
+            break;
+        case V1Field::Album:
+            m.SetV1Album(t);
+            break;
+        case V1Field::Comment:
+            m.SetV1Comment(t);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+TagEdits& TagEdits::V1Number(V1Field field, int value)
+{
+    return add(false, true, [field, value](TMP3Object& m) {
+        if (field == V1Field::Year)
+            m.SetV1Year(value);
+        else if (field == V1Field::Track)
+            m.SetV1Track(static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
+        else if (field == V1Field::Genre)
+            m.SetV1Genre(static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
+    });
+}

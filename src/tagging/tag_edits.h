@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TMP3Object;
+
+// One change to a loaded audio file, and which tags it touches.
+struct TagEdit {
+    bool id3v2 = false;
+    bool id3v1 = false;
+    std::function<void(TMP3Object&)> apply;
+};
+
+// The changes a user asks for, in order. The field edits set the ID3v2 frame and the ID3v1
+// field alike; each can be limited to one tag when the batch is written.
+class TagEdits
+{
+public:
+    TagEdits& Artist(const QString& text);
+    TagEdits& Title(const QString& text);
+    TagEdits& Album(const QString& text);
+    // The recording year as given (ID3v2) and as a number (ID3v1).
+    TagEdits& Year(const QString& text);
+    // ID3v1 keeps track numbers up to 255; 0 means none.
+    TagEdits& Track(int number, int total);
+    // A name from the genre table sets both tags; any other text is an ID3v2 refinement and
+    // clears the ID3v1 genre.
+    TagEdits& Genre(const QString& text);
+    // Replaces the comment without description (the one lists show); others stay.
+    TagEdits& Comment(const QString& text);
+    // Any text (T...) or URL (W...) frame.
+    TagEdits& Frame(const QString& id, const QString& text);
+    TagEdits& RemoveFrame(const QString& id);
+
+    enum class V1Field { Title, Artist, Album, Year, Comment, Track, Genre };
+    TagEdits& V1Text(V1Field field, const QString& text);
+    TagEdits& V1Number(V1Field field, int value);
+
+    const std::vector<TagEdit>& edits() const { return m_edits; }
+    bool empty() const { return m_edits.empty(); }
+
+private:
+    TagEdits& add(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply);
+    std::vector<TagEdit> m_edits;
+};
