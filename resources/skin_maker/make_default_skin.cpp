@@ -1,6 +1,6 @@
 // Paints the 17 pictures of the default skin and writes them as a skin file:
 //   orvane-make-skin <output.skn>
-#include "app/skin/skin_file.h"
+#include "base/skin/skin_file.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
