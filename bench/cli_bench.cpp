@@ -107,6 +107,7 @@ int runCliBench(int argc, char** argv)
                     count, median(ours), median(peer), median(peer) / median(ours), rss / 1024.0);
         // Memory with ten times the files: copies of the corpus folders side by side.
         const std::string large = dir + "/large";
+        std::filesystem::create_directories(large);
         for (int k = 0; k < 10; ++k)
             std::filesystem::copy(corpus, large + "/" + std::to_string(k),
                                   std::filesystem::copy_options::recursive);

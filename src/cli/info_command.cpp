@@ -5,6 +5,7 @@
 #include "cli_commands.h"
 #include "cli_output.h"
 #include "file_walk.h"
+#include "json_text.h"
 #include "info_json.h"
 #include "tags/mp3/mp3_object.h"
 
@@ -96,7 +97,7 @@ namespace {
 
 // What one file prints: its JSON object or its text, and whether it failed.
 struct FileReport {
-    QByteArray output;
+    std::string output;
     bool failed = false;
 };
 
@@ -108,22 +109,21 @@ FileReport reportOf(const QString& file, const TMP3Options& options, bool json)
     if (!loaded) {
         report.failed = true;
         const QString message = QString::fromStdString(loaded.message());
-        report.output = json ? QJsonDocument(QJsonObject{{"file", file}, {"error", message}})
-                                   .toJson(QJsonDocument::Indented)
-                             : QByteArray();
-        if (!json)
+        if (json)
+            AppendJson(report.output, QJsonObject{{"file", file}, {"error", message}});
+        else
             report.output =
                 ("orvane-cli: " + QString(message).replace("\r\n", "\n").replace('\r', '\n') +
                  "\n")
-                    .toUtf8();
+                    .toStdString();
         return report;
     }
     if (json) {
-        report.output = QJsonDocument(InfoJson(file, mp3)).toJson(QJsonDocument::Indented);
+        AppendJson(report.output, InfoJson(file, mp3));
     } else {
         QString text;
         printText(text, file, mp3);
-        report.output = text.toUtf8();
+        report.output = text.toStdString();
     }
     return report;
 }
@@ -185,13 +185,15 @@ int runInfo(QStringList args)
         std::mutex mutex;
         std::condition_variable done;
         std::atomic<std::size_t> nextJob{0};
+        std::size_t waitingFor = SIZE_MAX; // the report the writer waits for, under the mutex
         auto work = [&] {
             for (std::size_t i; (i = nextJob++) < reports.size();) {
                 FileReport report = reportOf(files[static_cast<qsizetype>(i)], options, json);
                 std::lock_guard lock(mutex);
                 reports[i] = std::move(report);
                 ready[i] = true;
-                done.notify_all();
+                if (i == waitingFor)
+                    done.notify_one();
             }
         };
         std::vector<std::thread> pool;
@@ -199,17 +201,16 @@ int runInfo(QStringList args)
             pool.emplace_back(work);
         for (std::size_t i = 0; i < reports.size(); ++i) {
             std::unique_lock lock(mutex);
+            waitingFor = i;
             done.wait(lock, [&] { return ready[i]; });
             FileReport report = std::move(reports[i]);
             lock.unlock();
             failed = failed || report.failed;
             if (json) {
                 std::fputs(first ? "\n" : ",\n", stdout);
-                report.output.chop(report.output.endsWith('\n') ? 1 : 0);
-                std::fwrite(report.output.constData(), 1, static_cast<std::size_t>(report.output.size()),
-                            stdout);
+                std::fwrite(report.output.data(), 1, report.output.size(), stdout);
             } else {
-                std::fwrite(report.output.constData(), 1, static_cast<std::size_t>(report.output.size()),
+                std::fwrite(report.output.data(), 1, report.output.size(),
                             report.failed ? stderr : stdout);
             }
             first = false;

@@ -237,7 +237,8 @@ QString TagSaveSession::error() const
 QStringList RecoverInterruptedSavesBeside(const QString& file)
 {
     QStringList problems;
-    for (const std::string& text : RecoverInterruptedSaves(folderOf(canonicalPath(LocalPath(file)))))
+    for (const std::string& text :
+         RecoverInterruptedSavesOnce(folderOf(canonicalPath(LocalPath(file)))))
         problems.append(QString::fromStdString(text));
     return problems;
 }

@@ -3,6 +3,8 @@
 #include "tags/file/file_access.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -390,6 +392,23 @@ std::vector<std::string> RecoverInterruptedSaves(const std::string& folder)
             continue;
         ::unlink(path.c_str());
         ::close(fd);
+    }
+    return problems;
+}
+
+std::vector<std::string> RecoverInterruptedSavesOnce(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    {
+        std::lock_guard lock(mutex);
+        if (!done.insert(folder).second)
+            return {};
+    }
+    auto problems = RecoverInterruptedSaves(folder);
+    if (!problems.empty()) {
+        std::lock_guard lock(mutex);
+        done.erase(folder); // what could not be recovered is tried again at the next touch
     }
     return problems;
 }

@@ -74,7 +74,7 @@ CommitPlan CommitPlan::Make(const CommitRequest& request)
     };
 
     // A save of this folder that was cut short is finished or undone before the file is read.
-    RecoverInterruptedSaves(folderOf(canonicalPath(target)));
+    RecoverInterruptedSavesOnce(folderOf(canonicalPath(target)));
     FileReader file(target);
     if (!file.isOpen())
         return fail("Cannot open " + target + ": " + file.error() + "." + unchanged(target));
@@ -203,9 +203,15 @@ Status CommitPlan::performRewrite() const
 }
 
 struct CommitPlan::InPlace {
+    // The bytes that change, at their offset in the file.
+    struct Span {
+        std::int64_t offset;
+        ByteVector bytes;
+        const char* name;
+    };
     int fd = -1;
     SaveIntent intent;
-    std::vector<const Part*> parts;
+    std::vector<Span> parts;
     ~InPlace()
     {
         if (fd >= 0)
@@ -215,6 +221,7 @@ struct CommitPlan::InPlace {
 
 Status CommitPlan::openInPlace(InPlace& out) const
 {
+    using Span = InPlace::Span;
     const std::string& target = m_request.target;
     out.fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (out.fd < 0)
@@ -249,12 +256,30 @@ Status CommitPlan::openInPlace(InPlace& out) const
                                    unchanged(target));
         if (region.oldBytes == part->bytes)
             continue; // already there
-        region.newHash = SaveIntent::Hash(part->bytes);
-        region.newLength = static_cast<std::uint32_t>(part->bytes.size());
         intent.newSize = std::max<std::int64_t>(
             intent.newSize, part->start + static_cast<std::int64_t>(part->bytes.size()));
+        // Only the span that differs is written and recorded: a tag whose frames keep their
+        // places changes a few bytes, not all of them.
+        std::size_t first = 0, last = part->bytes.size();
+        if (region.oldBytes.size() == part->bytes.size()) {
+            while (first < last && region.oldBytes[first] == part->bytes[first])
+                ++first;
+            while (last > first && region.oldBytes[last - 1] == part->bytes[last - 1])
+                --last;
+        }
+        Span span{part->start + static_cast<std::int64_t>(first),
+                  ByteVector(part->bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                             part->bytes.begin() + static_cast<std::ptrdiff_t>(last)),
+                  part->name};
+        region.offset = span.offset;
+        region.oldBytes = ByteVector(region.oldBytes.begin() + static_cast<std::ptrdiff_t>(
+                                         std::min(first, region.oldBytes.size())),
+                                     region.oldBytes.begin() + static_cast<std::ptrdiff_t>(
+                                         std::min(last, region.oldBytes.size())));
+        region.newHash = SaveIntent::Hash(span.bytes);
+        region.newLength = static_cast<std::uint32_t>(span.bytes.size());
         intent.regions.push_back(std::move(region));
-        out.parts.push_back(part);
+        out.parts.push_back(std::move(span));
     }
     // Room for the bytes that grow the file is taken first: a full disk fails here, untouched.
     if (intent.newSize > m_fileSize &&
@@ -316,9 +341,9 @@ Status CommitPlan::performInPlace() const
         return Status::failure(recordError.message() + "." + unchanged(target));
     std::vector<std::pair<std::int64_t, const ByteVector*>> parts;
     std::vector<const char*> names;
-    for (const Part* part : open.parts) {
-        parts.emplace_back(part->start, &part->bytes);
-        names.push_back(part->name);
+    for (const auto& span : open.parts) {
+        parts.emplace_back(span.offset, &span.bytes);
+        names.push_back(span.name);
     }
     bool keepRecord = false;
     Status written = writeParts(target, open.fd, open.intent, parts, names, true, keepRecord);
@@ -417,9 +442,9 @@ std::vector<Status> CommitPlan::PerformTogether(const std::vector<const CommitPl
             continue;
         std::vector<std::pair<std::int64_t, const ByteVector*>> parts;
         std::vector<const char*> names;
-        for (const Part* part : inPlace[i]->parts) {
-            parts.emplace_back(part->start, &part->bytes);
-            names.push_back(part->name);
+        for (const auto& span : inPlace[i]->parts) {
+            parts.emplace_back(span.offset, &span.bytes);
+            names.push_back(span.name);
         }
         results[i] = writeParts(plans[i]->m_request.target, inPlace[i]->fd, inPlace[i]->intent,
                                 parts, names, false, keepRecord);
