@@ -102,8 +102,8 @@ QString ToneWav()
     static QTemporaryDir dir;
     static const QString made = [] {
         const QString wav = dir.filePath("tone.wav");
-        return Output("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
-                                 "-ac", "1", "-ar", "44100", wav})
+        return Output("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:duration=1", "-ac", "1", "-ar", "44100", wav})
                        .isNull()
                    ? QString()
                    : wav;

@@ -20,15 +20,15 @@ QByteArray Output(const QString& program, const QStringList& args);
 // A file as mutagen reads it.
 struct MutagenView
 {
-    int version = 0;           // major version of the ID3v2 tag, 0 without one
-    QJsonObject frames;        // by mutagen's key, in its version 4 view (ID3v1 not merged)
+    int version = 0;    // major version of the ID3v2 tag, 0 without one
+    QJsonObject frames; // by mutagen's key, in its version 4 view (ID3v1 not merged)
     // The frames as stored, in file order: {"id", "hex" of the body}, and for text frames
     // (T... but TXXX, and IPLS) "enc", the encoding byte, and "values", the texts between
     // terminators.
     QJsonArray raw;
-    QStringList genres;        // TCON as genre names
-    QJsonObject comments;      // COMM text by description
-    QJsonObject v1;            // the ID3v1 tag by mutagen's ID3v1 reader (frame id -> text)
+    QStringList genres;   // TCON as genre names
+    QJsonObject comments; // COMM text by description
+    QJsonObject v1;       // the ID3v1 tag by mutagen's ID3v1 reader (frame id -> text)
     bool hasV1 = false;
 };
 MutagenView ReadWithMutagen(const QString& file);

@@ -116,10 +116,10 @@ std::string str(const QStringList& list)
 TEST_F(TagWritersTest, AnID3v1TagWithoutYearOrTrackKeepsNeither)
 {
     const QString fixture = home.path() + "lame.mp3";
-    ASSERT_FALSE(Output("lame", {"--quiet", "-b", "64", "--tt", "Lame Title", "--ta",
-                                 "Lame Artist", "--tl", "Lame Album", "--tc", "Lame comment",
-                                 "--add-id3v2", ToneWav(), fixture})
-                     .isNull());
+    ASSERT_FALSE(
+        Output("lame", {"--quiet", "-b", "64", "--tt", "Lame Title", "--ta", "Lame Artist", "--tl",
+                        "Lame Album", "--tc", "Lame comment", "--add-id3v2", ToneWav(), fixture})
+            .isNull());
     const QByteArray record = Version1Record(fixture);
     ASSERT_EQ(record.size(), 128);
     ASSERT_EQ(record.mid(93, 4), QByteArray(4, '\0'));
@@ -256,11 +256,11 @@ t.save(sys.argv[1], v2_version=4)
 TEST_F(TagWritersTest, ARecordingTimeWithATimeOfDay)
 {
     const QString fixture = home.path() + "ffmpeg.mp3";
-    ASSERT_FALSE(Output("ffmpeg", {"-v", "error", "-i", ToneWav(), "-c:a", "libmp3lame", "-b:a",
-                                   "64k", "-metadata", "title=FF Title", "-metadata",
-                                   "date=2004-05-06T12:30", "-metadata", "comment=FF comment",
-                                   "-write_id3v1", "1", fixture})
-                     .isNull());
+    ASSERT_FALSE(
+        Output("ffmpeg", {"-v", "error", "-i", ToneWav(), "-c:a", "libmp3lame", "-b:a", "64k",
+                          "-metadata", "title=FF Title", "-metadata", "date=2004-05-06T12:30",
+                          "-metadata", "comment=FF comment", "-write_id3v1", "1", fixture})
+            .isNull());
     const MutagenView theirs = ReadWithMutagen(fixture);
     ASSERT_EQ(textOf(theirs, "TDRC"), QStringList{"2004-05-06 12:30"});
     EXPECT_EQ(info(fixture)["year"].toString(), "2004");

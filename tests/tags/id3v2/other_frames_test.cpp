@@ -77,7 +77,9 @@ TEST(LyricsFrame, LyricsAsReadKeepTheirLineEndsWhenReEncoded)
     // UTF-8 lyrics with CR LF: a version 3 tag needs another encoding, not other line ends.
     const ByteVector sun = {0xe6, 0x97, 0xa5}; // U+65E5
     auto uslt = ReadFrame<TUSLTFrame>("USLT", Cat({{3}, B("eng"), {0}, B("a\r\n"), sun}), 4);
-    EXPECT_EQ(uslt->RenderBody(3), Cat({{1}, B("eng"), {0xff, 0xfe, 0, 0},
+    EXPECT_EQ(uslt->RenderBody(3), Cat({{1},
+                                        B("eng"),
+                                        {0xff, 0xfe, 0, 0},
                                         {0xff, 0xfe, 'a', 0, '\r', 0, '\n', 0, 0xe5, 0x65}}));
     uslt->SetDescription("d");
     EXPECT_EQ(uslt->RenderBody(4), Cat({{3}, B("eng"), B("d"), {0}, B("a\r\n"), sun}));
