@@ -268,6 +268,17 @@ TEST(Mp3PeerShapes, SettingOrClearingTheRecordingDateKeepsTheVersion3FramesInSte
          {},
          ""},
         {"removed", [](TMP3Object& m) { m.RemoveFrame("TDRC"); }, {}, {}, ""},
+        {"version 3 year removed", [](TMP3Object& m) { m.RemoveFrame("TYER"); }, {}, {}, ""},
+        {"frame text",
+         [](TMP3Object& m) { m.SetFrameText("TDRC", "2010"); },
+         {"TYER=2010"},
+         {"TDRC=2010"},
+         ""},
+        {"version 3 year as frame text",
+         [](TMP3Object& m) { m.SetFrameText("TYER", "2010"); },
+         {"TYER=2010"},
+         {"TDRC=2010"},
+         ""},
     };
     for (const auto& c : cases) {
         TMP3Object mp3;
