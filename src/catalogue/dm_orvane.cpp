@@ -32,6 +32,9 @@ bool writable(const QString& path)
 
 // Whether a WAL file holds changes not yet in the database file: an immutable reading would
 // miss them.
+const char kForeignDatabase[] =
+    "The file is a database of another program, not an Orvane catalogue; it was left as it is.";
+
 bool hasPendingLog(const QString& path)
 {
     struct stat st
@@ -116,8 +119,8 @@ SqlStatus TdmOrvane::OpenFile(const QString& path, const QString& password)
     m_readOnly = true;
     catalogueschema::DatabaseKind kind{};
     SqlStatus checked = catalogueschema::identify(m_db, kind);
-    if (checked && kind != catalogueschema::DatabaseKind::Orvane)
-        checked = SqlStatus::failure("The file is not an Orvane catalogue.");
+    if (checked && kind == catalogueschema::DatabaseKind::Foreign)
+        checked = SqlStatus::failure(kForeignDatabase);
     if (checked)
         checked = catalogueschema::checkVersion(m_db);
     if (checked)
@@ -167,8 +170,7 @@ SqlStatus TdmOrvane::setUp(const QString& path)
     catalogueschema::DatabaseKind kind{};
     SqlStatus checked = catalogueschema::identify(m_db, kind);
     if (checked && kind == catalogueschema::DatabaseKind::Foreign)
-        checked = SqlStatus::failure("The file is a database of another program, not an Orvane "
-                                     "catalogue; it was left as it is.");
+        checked = SqlStatus::failure(kForeignDatabase);
     if (checked && kind == catalogueschema::DatabaseKind::Orvane)
         checked = catalogueschema::checkVersion(m_db);
     if (checked)
