@@ -163,8 +163,9 @@ TEST_F(TagWritersTest, AnID3v1TagWithoutYearOrTrackKeepsNeither)
     }
 }
 
-// Encoders put iTunes' normalisation comments before the real one; iTunes and most taggers add
-// TCMP, TSO2 and GRP1; a version 3 genre can name two genres by reference.
+// Encoders put iTunes' normalisation comments before the real one (mutagen writes shorter frames
+// first, so the long comment comes last); iTunes and most taggers add TCMP, TSO2 and GRP1; a
+// version 3 genre can name two genres by reference.
 TEST_F(TagWritersTest, ITunesStyleCommentsGenresAndTextFrames)
 {
     const QString fixture = mutagenFixture("itunes", R"py(
@@ -176,7 +177,7 @@ t.add(TIT2(encoding=1, text=["Song"]))
 t.add(TPE1(encoding=1, text=["Singer"]))
 t.add(COMM(encoding=0, lang="eng", desc="iTunNORM", text=[" 00000A1B 00000B2C 00003C4D"]))
 t.add(COMM(encoding=0, lang="eng", desc="iTunSMPB", text=[" 00000000 00000210 000007E4"]))
-t.add(COMM(encoding=1, lang="eng", desc="", text=["Real comment"]))
+t.add(COMM(encoding=1, lang="eng", desc="", text=["Real comment, longer than the values of iTunes"]))
 t.add(TCMP(encoding=0, text=["1"]))
 t.add(TSO2(encoding=1, text=["Artists, The"]))
 t.add(GRP1(encoding=1, text=["Grouping"]))
@@ -188,6 +189,12 @@ t.save(sys.argv[1], v2_version=3)
 )py");
     const MutagenView theirs = ReadWithMutagen(fixture);
     ASSERT_EQ(theirs.genres, (QStringList{"Rock", "Techno"}));
+    QStringList comments;
+    for (const auto& f : theirs.raw)
+        if (f.toObject()["id"].toString() == "COMM")
+            comments.append(f.toObject()["hex"].toString());
+    ASSERT_EQ(comments.size(), 3);
+    ASSERT_TRUE(comments[0].contains(QByteArray("iTunNORM").toHex())) << comments[0].toStdString();
     const QStringList taglib = ReadWithTagLib(fixture);
     EXPECT_TRUE(taglib.contains("TCON\tRock|Techno") || taglib.contains("TCON\t17|18"))
         << str(taglib);
@@ -252,16 +259,18 @@ t.save(sys.argv[1], v2_version=4)
     }
 }
 
-// ffmpeg writes the date it is given, time included, into a version 4 TDRC.
+// ffmpeg writes the date it is given, time included, into a version 4 TDRC (and no ID3v1 tag
+// here, so that the year can only come from it).
 TEST_F(TagWritersTest, ARecordingTimeWithATimeOfDay)
 {
     const QString fixture = home.path() + "ffmpeg.mp3";
     ASSERT_FALSE(
         Output("ffmpeg", {"-v", "error", "-i", ToneWav(), "-c:a", "libmp3lame", "-b:a", "64k",
                           "-metadata", "title=FF Title", "-metadata", "date=2004-05-06T12:30",
-                          "-metadata", "comment=FF comment", "-write_id3v1", "1", fixture})
+                          "-metadata", "comment=FF comment", fixture})
             .isNull());
     const MutagenView theirs = ReadWithMutagen(fixture);
+    ASSERT_FALSE(theirs.hasV1);
     ASSERT_EQ(textOf(theirs, "TDRC"), QStringList{"2004-05-06 12:30"});
     EXPECT_EQ(info(fixture)["year"].toString(), "2004");
 
@@ -282,11 +291,6 @@ TEST_F(TagWritersTest, ARecordingTimeWithATimeOfDay)
         }
         EXPECT_EQ(textOf(ours, "TSSE"), textOf(theirs, "TSSE"));
         EXPECT_EQ(ours.frames["TXXX:comment"], theirs.frames["TXXX:comment"]);
-        // ffmpeg's ID3v1 tag has the year and no track; so has ours.
-        const QByteArray record = Version1Record(file);
-        ASSERT_EQ(record.size(), 128);
-        EXPECT_EQ(record.mid(93, 4), QByteArray("2004"));
-        EXPECT_EQ(record[126], '\0');
         EXPECT_EQ(AudioHash(file), AudioHash(fixture));
     }
 }
