@@ -1,5 +1,8 @@
 #include "catalogue/catalogue_queries.h"
 
+#include "catalogue/catalogue_writer.h"
+#include "catalogue/scoped_transaction.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -12,7 +15,7 @@ SqlStatus execOne(QSqlDatabase& db, const QString& sql, const QVariant& value)
     q.prepare(sql);
     q.addBindValue(value);
     if (!q.exec())
-        return SqlStatus::fromQuery(q);
+        return cataloguewriter::WriteFailure(db, q.lastError());
     return {};
 }
 
@@ -104,6 +107,10 @@ SqlStatus DeleteAlias(QSqlDatabase& db, int aid)
 
 SqlStatus AddFavorite(QSqlDatabase& db, int recordId)
 {
+    // The check and the insert are one step: two programs marking one record make one link.
+    ScopedTransaction transaction(db);
+    if (!transaction.active())
+        return transaction.beginStatus();
     QSqlQuery q(db);
     q.prepare("SELECT (SELECT COUNT(*) FROM tblDetail WHERE id=?), "
               "(SELECT COUNT(*) FROM tblFavoriter WHERE did=?)");
@@ -116,7 +123,9 @@ SqlStatus AddFavorite(QSqlDatabase& db, int recordId)
     if (q.value(1).toInt() > 0)
         return {};
     q.finish();
-    return execOne(db, "INSERT INTO tblFavoriter (did) VALUES (?)", recordId);
+    if (auto s = execOne(db, "INSERT INTO tblFavoriter (did) VALUES (?)", recordId); !s)
+        return s;
+    return transaction.commit();
 }
 
 } // namespace cataloguequeries

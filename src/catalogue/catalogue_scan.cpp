@@ -1,12 +1,15 @@
 #include "catalogue/catalogue_scan.h"
 
 #include "base/files/program_folder.h"
+#include "base/files/local_path.h"
+#include "catalogue/catalogue_writer.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/record_prefetch.h"
 #include "catalogue/scoped_transaction.h"
 #include "catalogue/stored_text.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -23,7 +26,21 @@ QString orFallback(const QString& value, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// A path for a message: bytes that are not UTF-8 shown as replacement marks.
+QString visibleName(const QString& path)
+{
+    return QString::fromUtf8(QByteArray::fromStdString(LocalPath(path)));
+}
+
 } // namespace
+
+// The walk of an alias's folder, made before the catalogue is locked for writing.
+struct AliasPlan
+{
+    bool hasFolders = false;
+    folderscan::FolderTree tree;
+    std::vector<RecordPrefetch::Folder> work; // the root first, then the tree in pre-order
+};
 
 CatalogueScan::CatalogueScan(TdmOrvane& dm, CatalogueRecordReader reader, ScanProgress progress)
     : m_dm(dm), m_reader(std::move(reader)), m_progress(std::move(progress))
@@ -32,7 +49,11 @@ CatalogueScan::CatalogueScan(TdmOrvane& dm, CatalogueRecordReader reader, ScanPr
 
 SqlStatus CatalogueScan::AddCollection(const QString& name)
 {
-    QSqlQuery q(m_dm.database());
+    QSqlDatabase& db = m_dm.database();
+    ScopedTransaction transaction(db);
+    if (!transaction.active())
+        return transaction.beginStatus();
+    QSqlQuery q(db);
     q.prepare("SELECT cid FROM tblCollection WHERE name=?");
     q.addBindValue(name);
     if (!q.exec())
@@ -47,7 +68,22 @@ SqlStatus CatalogueScan::AddCollection(const QString& name)
     for (const QString& v : {name, now.date, now.time, now.date, now.time})
         q.addBindValue(v);
     if (!q.exec())
+        return cataloguewriter::WriteFailure(db, q.lastError());
+    return transaction.commit();
+}
+
+SqlStatus CatalogueScan::checkAliasName(int cid, const QString& collectionName,
+                                        const QString& aliasName)
+{
+    QSqlQuery q(m_dm.database());
+    q.prepare("SELECT aid FROM tblAlias WHERE cid=? AND name=?");
+    q.addBindValue(cid);
+    q.addBindValue(aliasName);
+    if (!q.exec())
         return SqlStatus::fromQuery(q);
+    if (q.next())
+        return SqlStatus::failure(QString("Alias \"%1\" already exists in collection \"%2\"")
+                                      .arg(aliasName, collectionName));
     return {};
 }
 
@@ -59,23 +95,36 @@ SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
     m_reports.clear();
     if (aliasName.isEmpty())
         return SqlStatus::failure("An alias cannot have a zero-length string as a name.");
-    QSqlQuery q(m_dm.database());
-    q.prepare("SELECT aid FROM tblAlias WHERE cid=? AND name=?");
-    q.addBindValue(cid);
-    q.addBindValue(aliasName);
-    if (!q.exec())
-        return SqlStatus::fromQuery(q);
-    if (q.next())
-        return SqlStatus::failure(QString("Alias \"%1\" already exists in collection \"%2\"")
-                                      .arg(aliasName, collectionName));
-    q.finish();
+    const QString mapped = AddTrailingBackslash(mappedFolder);
+    if (!canStore(mapped))
+        return SqlStatus::failure(QString("The folder %1 cannot be mapped: its name is not valid "
+                                          "UTF-8, and the catalogue cannot store it.")
+                                      .arg(visibleName(mapped)));
+    // Checked before the walk, so that a known name is refused at once, and again below where
+    // nothing can come between the check and the insert.
+    if (auto s = checkAliasName(cid, collectionName, aliasName); !s)
+        return s;
 
+    m_progress.setCommand("Building tree...");
+    AliasPlan plan;
+    planAlias(mapped, plan);
+    if (!plan.hasFolders)
+        return {};
+    m_progress.setCommand("Adding files...");
     ScopedTransaction transaction(m_dm.database());
-    SqlStatus stored =
-        storeAlias(cid, aliasName, AddTrailingBackslash(mappedFolder), iconIndex, std::nullopt);
-    if (!stored)
-        return stored;
-    return transaction.commit();
+    if (!transaction.active())
+        return transaction.beginStatus();
+    if (auto s = checkAliasName(cid, collectionName, aliasName); !s)
+        return s;
+    if (auto s = writeAlias(cid, aliasName, mapped, iconIndex, std::nullopt, plan); !s) {
+        m_lastAliasId = -1;
+        return s;
+    }
+    if (auto s = transaction.commit(); !s) {
+        m_lastAliasId = -1;
+        return s;
+    }
+    return {};
 }
 
 SqlStatus CatalogueScan::SyncAlias(int aid)
@@ -83,17 +132,16 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     m_lastAliasId = -1;
     m_reports.clear();
     QSqlQuery q(m_dm.database());
-    q.prepare("SELECT cid, name, mappath, icoidx, fldDate, fldTime FROM tblAlias WHERE aid=?");
+    const QString readAlias =
+        "SELECT cid, name, mappath, icoidx, fldDate, fldTime FROM tblAlias WHERE aid=?";
+    q.prepare(readAlias);
     q.addBindValue(aid);
     if (!q.exec())
         return SqlStatus::fromQuery(q);
     if (!q.next())
         return SqlStatus::failure(QString("Alias %1 does not exist.").arg(aid));
-    const int cid = q.value(0).toInt();
     const QString name = q.value(1).toString();
     const QString mappedFolder = q.value(2).toString();
-    const int icon = q.value(3).toInt();
-    const storedtext::Stamp created{q.value(4).toString(), q.value(5).toString()};
     q.finish();
     // A folder that cannot be reached (a disc not inserted, a drive not mounted) is no folder
     // without audio: rebuilding from it would throw the whole alias away.
@@ -103,9 +151,32 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
                                           "alias was left as it is.")
                                       .arg(mappedFolder, name));
     m_progress.setCommand(QString("Synchronizing Alias \"%1\"").arg(name));
+    AliasPlan plan;
+    planAlias(mappedFolder, plan);
+    // Records of a folder that could not be read would be lost: keep the old alias instead.
+    if (!m_unreadableFolders.isEmpty()) {
+        m_lastAliasId = aid;
+        return SqlStatus::failure(QString("Some folders of alias \"%1\" cannot be read; the "
+                                          "alias was left as it is.")
+                                      .arg(name));
+    }
 
-    // The old rows and the new ones change together: a failed rebuild keeps the old alias.
+    // The old rows and the new ones change together: a failed rebuild keeps the old alias. The
+    // alias is read again under the write lock, as another program may have changed it.
     ScopedTransaction transaction(m_dm.database());
+    if (!transaction.active())
+        return transaction.beginStatus();
+    q.prepare(readAlias);
+    q.addBindValue(aid);
+    if (!q.exec())
+        return SqlStatus::fromQuery(q);
+    if (!q.next())
+        return SqlStatus::failure(
+            QString("Alias \"%1\" was removed or rebuilt by another program.").arg(name));
+    const int cid = q.value(0).toInt();
+    const int icon = q.value(3).toInt();
+    const storedtext::Stamp created{q.value(4).toString(), q.value(5).toString()};
+    q.finish();
     const storedtext::Stamp now = storedtext::stampNow();
     q.prepare("UPDATE tblCollection SET fldDateM=?, fldTimeM=? WHERE cid=?");
     q.addBindValue(now.date);
@@ -115,42 +186,84 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     q.prepare("DELETE FROM tblAlias WHERE aid=?");
     q.addBindValue(aid);
     if (!q.exec())
-        return SqlStatus::fromQuery(q);
-    SqlStatus stored = storeAlias(cid, name, mappedFolder, icon, created);
-    if (!stored)
-        return stored;
-    // Records of a folder that could not be read would be lost: keep the old alias instead.
-    if (!m_unreadableFolders.isEmpty()) {
-        m_lastAliasId = aid;
-        return SqlStatus::failure(QString("Some folders of alias \"%1\" cannot be read; the "
-                                          "alias was left as it is.")
-                                      .arg(name));
+        return cataloguewriter::WriteFailure(m_dm.database(), q.lastError());
+    if (plan.hasFolders)
+        if (auto s = writeAlias(cid, name, mappedFolder, icon, created, plan); !s) {
+            m_lastAliasId = -1;
+            return s;
+        }
+    if (auto s = transaction.commit(); !s) {
+        m_lastAliasId = -1;
+        return s;
     }
-    return transaction.commit();
+    return {};
 }
 
-SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString& mappedFolder,
-                                    int iconIndex,
-                                    const std::optional<storedtext::Stamp>& created)
+bool CatalogueScan::canStore(const QString& text)
 {
-    // A new alias shows its own two phases; a sync keeps its "Synchronizing Alias" command.
-    const bool newAlias = !created.has_value();
-    if (newAlias)
-        m_progress.setCommand("Building tree...");
-    m_unreadableFolders.clear();
-    const QStringList folders = folderscan::FindAudioFolders(mappedFolder, &m_unreadableFolders);
-    for (const QString& folder : m_unreadableFolders)
-        m_reports.append("Couldn't read the folder " + folder + "; its files are not catalogued.");
-    if (folders.isEmpty())
-        return {};
-    const folderscan::FolderTree tree = folderscan::BuildFolderTree(folders, mappedFolder);
+    if (!HasForeignBytes(text))
+        return true;
+    // The concatenation makes the engine keep the text in the database's own encoding, as a
+    // stored row would.
+    QSqlQuery q(m_dm.database());
+    q.prepare("SELECT ? || ''");
+    q.addBindValue(text);
+    return q.exec() && q.next() && q.value(0).toString() == text;
+}
 
+void CatalogueScan::planAlias(const QString& mappedFolder, AliasPlan& plan)
+{
+    m_unreadableFolders.clear();
+    const QStringList found = folderscan::FindAudioFolders(mappedFolder, &m_unreadableFolders);
+    for (const QString& folder : m_unreadableFolders)
+        m_reports.append("Couldn't read the folder " + visibleName(folder) +
+                         "; its files are not catalogued.");
+    QStringList kept;
+    QHash<QString, QStringList> filesOf;
+    for (const QString& folder : found) {
+        if (!canStore(folder.mid(mappedFolder.size()))) {
+            m_reports.append(QString("The folder %1 is not catalogued: its name is not valid "
+                                     "UTF-8, and the catalogue cannot store it.")
+                                 .arg(visibleName(folder)));
+            continue;
+        }
+        QStringList names;
+        for (const QString& name : folderscan::ListAudioFiles(folder)) {
+            if (canStore(name))
+                names.append(name);
+            else
+                m_reports.append(QString("The file %1 is not catalogued: its name is not valid "
+                                         "UTF-8, and the catalogue cannot store it.")
+                                     .arg(visibleName(folder + name)));
+        }
+        if (names.isEmpty())
+            continue;
+        kept.append(folder);
+        filesOf.insert(folder, names);
+    }
+    plan.hasFolders = !kept.isEmpty();
+    if (!plan.hasFolders)
+        return;
+    plan.tree = folderscan::BuildFolderTree(kept, mappedFolder);
+    // Every folder with files, in the order they are stored: the root first, then pre-order.
+    if (plan.tree.rootHasFiles)
+        plan.work.push_back({mappedFolder, filesOf.value(mappedFolder)});
+    for (const auto& node : plan.tree.nodes)
+        if (node.hasFiles) {
+            const QString path = mappedFolder + node.relativePath;
+            plan.work.push_back({path, filesOf.value(path)});
+        }
+}
+
+SqlStatus CatalogueScan::writeAlias(int cid, const QString& name, const QString& mappedFolder,
+                                    int iconIndex, const std::optional<storedtext::Stamp>& created,
+                                    AliasPlan& plan)
+{
     // The alias is dated when its rows are written, after the walk: a new alias is created and
     // changed at the same moment.
     const storedtext::Stamp now = storedtext::stampNow();
     const storedtext::Stamp& made = created.value_or(now);
-    if (newAlias)
-        m_progress.setCommand("Adding files...");
+    const folderscan::FolderTree& tree = plan.tree;
     QSqlQuery q(m_dm.database());
     q.prepare("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx, fldDate, fldTime, "
               "fldDateM, fldTimeM ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? )");
@@ -164,19 +277,10 @@ SqlStatus CatalogueScan::storeAlias(int cid, const QString& name, const QString&
     q.addBindValue(now.date);
     q.addBindValue(now.time);
     if (!q.exec())
-        return SqlStatus::fromQuery(q);
+        return cataloguewriter::WriteFailure(m_dm.database(), q.lastError());
     const int aid = q.lastInsertId().toInt();
 
-    // Every folder with files, in the order they are stored: the root first, then pre-order.
-    std::vector<RecordPrefetch::Folder> work;
-    if (tree.rootHasFiles)
-        work.push_back({mappedFolder, folderscan::ListAudioFiles(mappedFolder)});
-    for (const auto& node : tree.nodes)
-        if (node.hasFiles) {
-            QString path = mappedFolder + node.relativePath;
-            work.push_back({path, folderscan::ListAudioFiles(path)});
-        }
-    RecordPrefetch prefetch(m_reader, std::move(work));
+    RecordPrefetch prefetch(m_reader, std::move(plan.work));
     std::size_t next = 0;
 
     if (tree.rootHasFiles)
@@ -252,8 +356,9 @@ void CatalogueScan::StoreFolderFiles(RecordPrefetch& prefetch, std::size_t item,
         const QString& name = names[n];
         const CatalogueRecord& r = results[static_cast<std::size_t>(n)].record;
         if (!results[static_cast<std::size_t>(n)].ok) {
-            m_reports.append(QString("Couldn't read the file %1\r%2")
-                                 .arg(folder + name, results[static_cast<std::size_t>(n)].error));
+            m_reports.append(
+                QString("Couldn't read the file %1\r%2")
+                    .arg(visibleName(folder + name), results[static_cast<std::size_t>(n)].error));
             continue;
         }
         q.addBindValue(folderId);

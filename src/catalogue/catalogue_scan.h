@@ -11,6 +11,7 @@
 
 class RecordPrefetch;
 class TdmOrvane;
+struct AliasPlan;
 
 // Progress of a scan: command texts ("Building tree...", "Processing: <folder>") and one step
 // per stored folder; the window shows them and keeps itself responsive.
@@ -25,11 +26,15 @@ class CatalogueScan
 public:
     CatalogueScan(TdmOrvane& dm, CatalogueRecordReader reader, ScanProgress progress = {});
 
-    // Fails with "Collection \"%s\" already exists in the database" for a known name.
+    // Fails with "Collection \"%s\" already exists in the database" for a known name. The
+    // check and the insert are one write transaction, so two programs adding one name at the
+    // same moment make one collection.
     SqlStatus AddCollection(const QString& name);
     // Maps mappedFolder into the collection as an alias and scans it. Refuses an empty or
-    // duplicate name with the user's message. A folder without audio files makes no alias
-    // (ok, aliasId -1).
+    // duplicate name with the user's message; the name is checked again in the transaction that
+    // writes the alias. A folder without audio files makes no alias (ok, aliasId -1). Folders
+    // and files whose names the catalogue cannot store (not UTF-8) are reported, not skipped
+    // silently.
     SqlStatus AddAlias(int cid, const QString& collectionName, const QString& mappedFolder,
                        const QString& aliasName, int iconIndex);
     // Rebuilds an alias from its folder: same name, folder, icon and creation date, new rows.
@@ -44,10 +49,17 @@ public:
     const QStringList& reports() const { return m_reports; }
 
 private:
-    // Walks the folder and writes the alias with its rows; created is the creation stamp of an
-    // alias being rebuilt, none for a new alias.
-    SqlStatus storeAlias(int cid, const QString& name, const QString& mappedFolder, int iconIndex,
-                         const std::optional<storedtext::Stamp>& created);
+    // Walks the folder: the folders and files to store. Reads nothing of the catalogue but
+    // whether it can keep a name.
+    void planAlias(const QString& mappedFolder, AliasPlan& plan);
+    // Writes the alias with its rows, inside the caller's transaction; created is the creation
+    // stamp of an alias being rebuilt, none for a new alias.
+    SqlStatus writeAlias(int cid, const QString& name, const QString& mappedFolder, int iconIndex,
+                         const std::optional<storedtext::Stamp>& created, AliasPlan& plan);
+    SqlStatus checkAliasName(int cid, const QString& collectionName, const QString& aliasName);
+    // Whether a name stored in the catalogue reads back the same (a name that is not UTF-8 may
+    // not).
+    bool canStore(const QString& text);
     SqlStatus StoreRootFiles(int aid, RecordPrefetch& prefetch, std::size_t& next);
     SqlStatus StoreFolderTree(int aid, const QString& mappedFolder,
                               const folderscan::FolderTree& tree, RecordPrefetch& prefetch,

@@ -65,6 +65,35 @@ const char* const kVersion1[] = {
     "CREATE INDEX IF NOT EXISTS idxBlobTree ON tblBlob(treeid)",
 };
 
+// Collection names are unique, and alias names within their collection; the columns compare
+// without regard to case, and so do the indexes.
+struct UniqueIndex
+{
+    const char* name;
+    const char* create;
+    const char* duplicates;
+};
+const UniqueIndex kUniqueNames[] = {
+    {"idxCollectionName",
+     "CREATE UNIQUE INDEX IF NOT EXISTS idxCollectionName ON tblCollection(name)",
+     "SELECT 1 FROM tblCollection GROUP BY name HAVING COUNT(*) > 1 LIMIT 1"},
+    {"idxAliasName", "CREATE UNIQUE INDEX IF NOT EXISTS idxAliasName ON tblAlias(cid, name)",
+     "SELECT 1 FROM tblAlias GROUP BY cid, name HAVING COUNT(*) > 1 LIMIT 1"},
+};
+
+// The tables every Orvane catalogue has had from its first version.
+const char* const kCoreTables[] = {"tblCollection", "tblAlias", "tblTree",       "tblDetail",
+                                   "tblFavoriter",  "tblBlob",  "tblWordConvert"};
+
+SqlStatus pragmaValue(QSqlDatabase& db, const QString& pragma, int& value)
+{
+    QSqlQuery q(db);
+    if (!q.exec("PRAGMA " + pragma) || !q.next())
+        return SqlStatus::fromQuery(q);
+    value = q.value(0).toInt();
+    return {};
+}
+
 SqlStatus run(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
@@ -89,21 +118,60 @@ bool isValueHistoryTable(const QString& table)
     return valueHistoryTables().contains(table, Qt::CaseInsensitive);
 }
 
-SqlStatus ensureSchema(QSqlDatabase& db)
+SqlStatus identify(QSqlDatabase& db, DatabaseKind& kind)
 {
-    QSqlQuery version(db);
-    if (!version.exec("PRAGMA user_version") || !version.next())
-        return SqlStatus::fromQuery(version);
-    int current = version.value(0).toInt();
-    version.finish();
+    int applicationId = 0;
+    if (auto s = pragmaValue(db, "application_id", applicationId); !s)
+        return s;
+    if (applicationId == kApplicationId) {
+        kind = DatabaseKind::Orvane;
+        return {};
+    }
+    QSqlQuery q(db);
+    if (!q.exec("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"))
+        return SqlStatus::fromQuery(q);
+    QStringList tables;
+    while (q.next())
+        tables.append(q.value(0).toString());
+    if (applicationId != 0) {
+        kind = DatabaseKind::Foreign;
+    } else if (tables.isEmpty()) {
+        kind = DatabaseKind::Empty;
+    } else {
+        kind = DatabaseKind::Orvane;
+        for (const char* table : kCoreTables)
+            if (!tables.contains(table, Qt::CaseInsensitive))
+                kind = DatabaseKind::Foreign;
+    }
+    return {};
+}
+
+SqlStatus checkVersion(QSqlDatabase& db)
+{
+    int current = 0;
+    if (auto s = pragmaValue(db, "user_version", current); !s)
+        return s;
     if (current > kCurrentVersion)
         return SqlStatus::failure(
             QString("The catalogue was made by a newer version of Orvane (schema %1).")
                 .arg(current));
-    if (current == kCurrentVersion)
-        return {};
+    return {};
+}
 
-    ScopedTransaction transaction(db);
+SqlStatus checkReadable(QSqlDatabase& db)
+{
+    int current = 0;
+    if (auto s = pragmaValue(db, "user_version", current); !s)
+        return s;
+    if (current != kCurrentVersion)
+        return SqlStatus::failure("The catalogue is not set up yet, and it can only be read.");
+    return {};
+}
+
+namespace {
+
+SqlStatus createTables(QSqlDatabase& db)
+{
     for (const char* sql : kVersion1)
         if (auto s = run(db, sql); !s)
             return s;
@@ -112,9 +180,75 @@ SqlStatus ensureSchema(QSqlDatabase& db)
                                  " (content TEXT COLLATE NOCASE)");
             !s)
             return s;
-    if (auto s = run(db, QString("PRAGMA user_version = %1").arg(kCurrentVersion)); !s)
-        return s;
+    return run(db, QString("PRAGMA user_version = %1").arg(kCurrentVersion));
+}
+
+bool indexExists(QSqlDatabase& db, const char* name)
+{
+    QSqlQuery q(db);
+    q.prepare("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?");
+    q.addBindValue(QString(name));
+    return q.exec() && q.next();
+}
+
+bool hasDuplicates(QSqlDatabase& db, const char* sql)
+{
+    QSqlQuery q(db);
+    return !q.exec(sql) || q.next();
+}
+
+// Adds the unique indexes a catalogue lacks, each only where its names are unique already, so
+// that a catalogue with duplicates from an earlier version still opens; the transactions of the
+// name checks keep new duplicates out of it. The checks read first, and the write lock is taken
+// only when an index is to be made.
+SqlStatus ensureUniqueNames(QSqlDatabase& db)
+{
+    QList<const UniqueIndex*> missing;
+    for (const UniqueIndex& index : kUniqueNames)
+        if (!indexExists(db, index.name) && !hasDuplicates(db, index.duplicates))
+            missing.append(&index);
+    if (missing.isEmpty())
+        return {};
+    ScopedTransaction transaction(db);
+    if (!transaction.active())
+        return transaction.beginStatus();
+    for (const UniqueIndex* index : missing)
+        if (!hasDuplicates(db, index->duplicates))
+            if (auto s = run(db, index->create); !s)
+                return s;
     return transaction.commit();
+}
+
+} // namespace
+
+SqlStatus ensureSchema(QSqlDatabase& db)
+{
+    int current = 0;
+    int applicationId = 0;
+    if (auto s = pragmaValue(db, "user_version", current); !s)
+        return s;
+    if (auto s = pragmaValue(db, "application_id", applicationId); !s)
+        return s;
+    if (current > kCurrentVersion)
+        return checkVersion(db);
+    if (current < kCurrentVersion || applicationId != kApplicationId) {
+        ScopedTransaction transaction(db);
+        if (!transaction.active())
+            return transaction.beginStatus();
+        // Another program may have set the catalogue up while this one waited for the lock.
+        if (auto s = pragmaValue(db, "user_version", current); !s)
+            return s;
+        if (current > kCurrentVersion)
+            return checkVersion(db);
+        if (current < kCurrentVersion)
+            if (auto s = createTables(db); !s)
+                return s;
+        if (auto s = run(db, QString("PRAGMA application_id = %1").arg(kApplicationId)); !s)
+            return s;
+        if (auto s = transaction.commit(); !s)
+            return s;
+    }
+    return ensureUniqueNames(db);
 }
 
 } // namespace catalogueschema

@@ -2,13 +2,20 @@
 
 #include "base/files/program_folder.h"
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_writer.h"
 #include "catalogue/scoped_transaction.h"
 #include "catalogue/stored_text.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,10 +25,28 @@ QString uniqueConnectionName()
     return QString("orvane-catalogue-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+bool writable(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether a WAL file holds changes not yet in the database file: an immutable reading would
+// miss them.
+const char kForeignDatabase[] =
+    "The file is a database of another program, not an Orvane catalogue; it was left as it is.";
+
+bool hasPendingLog(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path + "-wal").constData(), &st) == 0 && st.st_size > 0;
+}
+
 } // namespace
 
 TdmOrvane::TdmOrvane()
-    : m_connectionName(uniqueConnectionName()),
+    : m_connectionName(uniqueConnectionName()), m_busyTimeoutMs(cataloguewriter::kBusyTimeoutMs),
       m_tempo{"", "Fast", "Moderate", "None", "Pretty fast", "Pretty slow", "Slow"},
       m_mood{"", "Comatose", "Mellow", "Morose", "None", "Tranquil", "Upbeat", "Wild"},
       m_rating{"", "Bad Taste", "Excellent", "Fair", "Good", "None", "Poor", "Very Good"}
@@ -69,36 +94,96 @@ SqlStatus TdmOrvane::ConnectCatalogue(int jetMajor, const CatalogueSettings& set
 
 SqlStatus TdmOrvane::OpenFile(const QString& path, const QString& password)
 {
+    m_readOnly = false;
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase("QSQLITE", m_connectionName);
     else
         m_db.close();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    m_db.setDatabaseName(path);
     // SQLite has no login; the password is kept for engines that do.
     m_db.setPassword(password);
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    QDir().mkpath(folder);
+    // A catalogue the user may read but not change (a shared one, a read-only disc or mount):
+    // writing would fail, and a WAL catalogue cannot even be read the ordinary way, because
+    // its shared-memory file cannot be made beside it.
+    const bool readOnly = file.exists() && (!writable(path) || !writable(folder));
+    if (!readOnly)
+        return setUp(path);
+
+    SqlStatus opened = openConnection(path, true, false);
+    if (!opened && !hasPendingLog(path))
+        opened = openConnection(path, true, true);
+    if (!opened)
+        return opened;
+    m_readOnly = true;
+    catalogueschema::DatabaseKind kind{};
+    SqlStatus checked = catalogueschema::identify(m_db, kind);
+    if (checked && kind == catalogueschema::DatabaseKind::Foreign)
+        checked = SqlStatus::failure(kForeignDatabase);
+    if (checked)
+        checked = catalogueschema::checkVersion(m_db);
+    if (checked)
+        checked = catalogueschema::checkReadable(m_db);
+    if (!checked)
+        m_db.close();
+    return checked;
+}
+
+SqlStatus TdmOrvane::openConnection(const QString& path, bool readOnly, bool immutable)
+{
+    m_db.close();
+    QString options = QString("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
+    if (readOnly) {
+        // The URI form carries SQLite's own read-only and immutable switches.
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        uri.setQuery(immutable ? "mode=ro&immutable=1" : "mode=ro");
+        m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        options += ";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI";
+    } else {
+        m_db.setDatabaseName(path);
+    }
+    m_db.setConnectOptions(options);
     if (!m_db.open())
         return SqlStatus::failure(m_db.lastError().text());
     QSqlQuery pragma(m_db);
-    // Cascades hold only with foreign keys on, and that is a per-connection switch.
-    if (!pragma.exec("PRAGMA foreign_keys = ON")) {
+    // Cascades hold only with foreign keys on, and that is a per-connection switch. Reading
+    // the schema also tells whether the file can be read at all.
+    if (!pragma.exec("PRAGMA foreign_keys = ON") ||
+        !pragma.exec("SELECT COUNT(*) FROM sqlite_master")) {
         SqlStatus failed = SqlStatus::fromQuery(pragma);
         pragma.finish();
         m_db.close();
         return failed;
     }
     pragma.finish();
-    // The schema is checked before anything is changed: a catalogue this version cannot use
-    // (a newer one, or no database at all) is closed untouched.
-    SqlStatus schema = catalogueschema::ensureSchema(m_db);
-    if (!schema) {
+    return {};
+}
+
+SqlStatus TdmOrvane::setUp(const QString& path)
+{
+    if (auto opened = openConnection(path, false, false); !opened)
+        return opened;
+    // What the file is, and whether this version can use it, is known before anything is
+    // changed: a database of another program, or a catalogue of a newer version, is closed
+    // untouched.
+    catalogueschema::DatabaseKind kind{};
+    SqlStatus checked = catalogueschema::identify(m_db, kind);
+    if (checked && kind == catalogueschema::DatabaseKind::Foreign)
+        checked = SqlStatus::failure(kForeignDatabase);
+    if (checked && kind == catalogueschema::DatabaseKind::Orvane)
+        checked = catalogueschema::checkVersion(m_db);
+    if (checked)
+        checked = catalogueschema::ensureSchema(m_db);
+    if (!checked) {
         m_db.close();
-        return schema;
+        return checked;
     }
+    QSqlQuery pragma(m_db);
     pragma.exec("PRAGMA journal_mode = WAL");
     pragma.exec("PRAGMA synchronous = NORMAL");
     pragma.finish();
-    return schema;
+    return {};
 }
 
 bool TdmOrvane::isOpen() const
@@ -149,9 +234,11 @@ void TdmOrvane::ReadWordReplacements(QStringList& list)
 SqlStatus TdmOrvane::WriteWordRules(const QStringList& originals, const QStringList& replacements)
 {
     ScopedTransaction transaction(m_db);
+    if (!transaction.active())
+        return transaction.beginStatus();
     QSqlQuery q(m_db);
     if (!q.exec("DELETE FROM tblWordConvert"))
-        return SqlStatus::fromQuery(q);
+        return cataloguewriter::WriteFailure(m_db, q.lastError());
     q.prepare("INSERT INTO tblWordConvert (Original, Replace) VALUES (?, ?)");
     for (int i = 0; i < originals.size(); ++i) {
         q.addBindValue(storedtext::wordRuleValue(originals[i]));

@@ -32,9 +32,14 @@ public:
     // returned message is the one the user is shown.
     SqlStatus ConnectCatalogue(int jetMajor, const CatalogueSettings& settings,
                                const CatalogueLog& log);
-    // Opens (and creates when new) the catalogue in the given file.
+    // Opens (and creates when new) the catalogue in the given file. A database of another
+    // program is refused and left as it is. A catalogue whose file or folder cannot be written
+    // is opened for reading only (isReadOnly), for browsing and listing.
     SqlStatus OpenFile(const QString& path, const QString& password = QString());
     bool isOpen() const;
+    bool isReadOnly() const { return m_readOnly; }
+    // How long a write waits for another program's write to end; for the next OpenFile.
+    void SetBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
     QSqlDatabase& database() { return m_db; }
     QString fileName() const { return m_db.databaseName(); }
 
@@ -52,9 +57,13 @@ public:
 
 private:
     void readWordColumn(QStringList& list, int column);
+    SqlStatus openConnection(const QString& path, bool readOnly, bool immutable);
+    SqlStatus setUp(const QString& path);
 
     QString m_connectionName;
     QSqlDatabase m_db;
+    bool m_readOnly = false;
+    int m_busyTimeoutMs;
     QStringList m_tempo;
     QStringList m_mood;
     QStringList m_rating;

@@ -1,8 +1,7 @@
 #include "catalogue/file_record_reader.h"
 
+#include "base/files/local_path.h"
 #include "tags/mp3/mp3_object.h"
-
-#include <QFile>
 
 namespace {
 
@@ -17,7 +16,7 @@ CatalogueRecordReader makeFileRecordReader(TMP3Options options)
 {
     return [options](const QString& path, CatalogueRecord& r, QString& error) {
         TMP3Object mp3(options);
-        Status loaded = mp3.LoadFromFile(QFile::encodeName(path).toStdString(), false);
+        Status loaded = mp3.LoadFromFile(LocalPath(path), false);
         if (!loaded) {
             error = q(loaded.message());
             return false;

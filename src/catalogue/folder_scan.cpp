@@ -1,41 +1,73 @@
 #include "catalogue/folder_scan.h"
 
 #include "base/files/program_folder.h"
+#include "base/files/local_path.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QSet>
 #include <memory>
+#include <set>
+#include <utility>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace folderscan {
 namespace {
 
-void walk(const QString& folder, QStringList& found, QSet<QString>& visited,
+// A folder's entries straight from the file system, so that names that are not UTF-8 are seen
+// (Qt's folder listing leaves them out); each name as PathFromLocal gives it.
+struct Entry
+{
+    QString name;
+    bool isFolder = false;
+};
+
+bool listEntries(const QString& folder, std::vector<Entry>& entries)
+{
+    const std::string path = LocalPath(folder);
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return false;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        // Links are followed, as to any folder or file the user put there.
+        struct stat st
+        {
+        };
+        const bool folderEntry = ::stat((path + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back({PathFromLocal(name), folderEntry});
+    }
+    ::closedir(dir);
+    return true;
+}
+
+using FolderId = std::pair<dev_t, ino_t>;
+
+void walk(const QString& folder, QStringList& found, std::set<FolderId>& visited,
           QStringList* unreadable)
 {
-    QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical))
+    struct stat st
+    {
+    };
+    const std::string path = LocalPath(folder);
+    if (::stat(path.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second)
         return;
-    visited.insert(canonical);
-
-    QDir dir(folder);
-    const QFileInfo self(folder);
-    if (!self.isReadable() || !self.isExecutable()) {
+    std::vector<Entry> entries;
+    if (::access(path.c_str(), R_OK | X_OK) != 0 || !listEntries(folder, entries)) {
         if (unreadable)
             unreadable->append(folder);
         return;
     }
     bool hasAudio = false;
     QStringList subfolders;
-    const auto entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
-                                               QDir::Hidden | QDir::System,
-                                           QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (!entry.fileName().startsWith('.'))
-                subfolders.append(entry.fileName());
-        } else if (isAudioFileName(entry.fileName())) {
+    for (const Entry& entry : entries) {
+        if (entry.isFolder) {
+            if (!entry.name.startsWith('.'))
+                subfolders.append(entry.name);
+        } else if (isAudioFileName(entry.name)) {
             hasAudio = true;
         }
     }
@@ -73,7 +105,7 @@ bool isAudioFileName(const QString& name)
 QStringList FindAudioFolders(const QString& folder, QStringList* unreadable)
 {
     QStringList found;
-    QSet<QString> visited;
+    std::set<FolderId> visited;
     walk(AddTrailingBackslash(folder), found, visited, unreadable);
     return found;
 }
@@ -81,12 +113,11 @@ QStringList FindAudioFolders(const QString& folder, QStringList* unreadable)
 QStringList ListAudioFiles(const QString& folder)
 {
     QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        if (isAudioFileName(it.fileName()))
-            names.append(it.fileName());
-    }
+    std::vector<Entry> entries;
+    listEntries(AddTrailingBackslash(folder), entries);
+    for (const Entry& entry : entries)
+        if (!entry.isFolder && isAudioFileName(entry.name))
+            names.append(entry.name);
     return names;
 }
 

@@ -14,10 +14,11 @@ bool isAudioFileName(const QString& name);
 // Depth first from folder (ending in "/"): every folder that directly holds an audio file, in
 // the order found, without duplicates. Hidden folders (name starting with ".") are not walked,
 // and a folder reached twice through links is walked once. Folders that cannot be listed are
-// added to unreadable when given.
+// added to unreadable when given. Names that are not UTF-8 are found too, carried as
+// PathFromLocal gives them (local_path.h).
 QStringList FindAudioFolders(const QString& folder, QStringList* unreadable = nullptr);
 
-// The audio file names directly in a folder, in the file system's order.
+// The audio file names directly in a folder, in the file system's order, UTF-8 or not.
 QStringList ListAudioFiles(const QString& folder);
 
 struct FolderNode {

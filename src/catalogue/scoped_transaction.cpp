@@ -1,6 +1,16 @@
 #include "catalogue/scoped_transaction.h"
 
-ScopedTransaction::ScopedTransaction(QSqlDatabase& db) : m_db(db), m_active(db.transaction()) {}
+#include "catalogue/catalogue_writer.h"
+
+#include <QSqlQuery>
+
+ScopedTransaction::ScopedTransaction(QSqlDatabase& db) : m_db(db)
+{
+    QSqlQuery begin(m_db);
+    m_active = begin.exec("BEGIN IMMEDIATE");
+    if (!m_active)
+        m_begin = cataloguewriter::WriteFailure(m_db, begin.lastError());
+}
 
 ScopedTransaction::~ScopedTransaction()
 {
@@ -11,9 +21,12 @@ ScopedTransaction::~ScopedTransaction()
 SqlStatus ScopedTransaction::commit()
 {
     if (!m_active)
-        return SqlStatus::failure("No transaction is open: " + m_db.lastError().text());
+        return m_begin.ok ? SqlStatus::failure("No transaction is open.") : m_begin;
     m_active = false;
-    if (!m_db.commit())
-        return SqlStatus::failure(m_db.lastError().text());
+    if (!m_db.commit()) {
+        const SqlStatus failed = cataloguewriter::WriteFailure(m_db, m_db.lastError());
+        m_db.rollback();
+        return failed;
+    }
     return {};
 }

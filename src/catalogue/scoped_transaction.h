@@ -4,7 +4,10 @@
 
 #include <QSqlDatabase>
 
-// A transaction that rolls back unless committed.
+// A write transaction that rolls back unless committed. It takes the catalogue's write lock at
+// once (BEGIN IMMEDIATE): what it reads before its first write cannot be changed by another
+// program before it commits, so a check and the insert it allows are one step. When another
+// program holds the lock, it waits for the connection's busy timeout.
 class ScopedTransaction
 {
 public:
@@ -14,9 +17,12 @@ public:
     ScopedTransaction& operator=(const ScopedTransaction&) = delete;
 
     bool active() const { return m_active; }
+    // Why the transaction could not begin (a busy or read-only catalogue); ok when it began.
+    const SqlStatus& beginStatus() const { return m_begin; }
     SqlStatus commit();
 
 private:
     QSqlDatabase& m_db;
-    bool m_active;
+    SqlStatus m_begin;
+    bool m_active = false;
 };

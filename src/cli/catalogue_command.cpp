@@ -1,6 +1,7 @@
-#include "catalogue/catalogue_queries.h"
+#include "base/files/local_file_checks.h"
 #include "base/settings/mp3_options.h"
 #include "base/settings/reg_object.h"
+#include "catalogue/catalogue_queries.h"
 #include "catalogue/catalogue_scan.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
@@ -188,6 +189,10 @@ int runCatalogue(QStringList args)
     TdmOrvane dm;
     if (auto s = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !s)
         return fail("Cannot open the catalogue " + databaseFile + ": " + s.message);
+    static const QStringList kReadingVerbs = {"collections", "tree", "records"};
+    if (dm.isReadOnly() && !kReadingVerbs.contains(verb))
+        return fail("Cannot change the catalogue " + databaseFile +
+                    ": it can only be read, because it or its folder cannot be written.");
     QSqlDatabase& db = dm.database();
     CatalogueScan scan(dm, makeFileRecordReader(ReadMP3Options(settings)), progressFor(verbose));
     Target t;
@@ -210,12 +215,12 @@ int runCatalogue(QStringList args)
         return s ? 0 : fail(s.message);
     }
     if (verb == "add-alias" && needArgs(3)) {
-        QFileInfo folder(args[2]);
-        if (!folder.isDir())
+        // The folder is taken as the bytes it was named by, UTF-8 or not.
+        if (!IsFolder(args[2]))
             return fail("The folder " + args[2] + " does not exist.");
         if (!resolve(db, {args[0]}, t, error))
             return fail(error);
-        auto s = scan.AddAlias(t.cid, args[0], folder.absoluteFilePath(), args[1], icon);
+        auto s = scan.AddAlias(t.cid, args[0], AbsolutePath(args[2]), args[1], icon);
         for (const QString& report : scan.reports())
             printError(report);
         if (!s)

@@ -1,8 +1,10 @@
+#include "base/files/local_file_checks.h"
+#include "base/files/local_path.h"
 #include "cli_commands.h"
 #include "cli_output.h"
 #include "player/playlists/playlist_files.h"
 
-#include <QFileInfo>
+#include <cstdio>
 
 namespace cli {
 namespace {
@@ -28,12 +30,13 @@ int makePlaylist(const QStringList& args)
     if (PlaylistKindOf(out) == PlaylistKind::Unknown)
         return usageError(QString("\"%1\" is not a playlist file name: use .m3u or .pls").arg(out));
     QStringList files;
+    // Names are checked and written as the bytes they were given in, UTF-8 or not.
     for (const QString& file : args.mid(1)) {
-        if (!QFileInfo(file).isFile()) {
+        if (!IsRegularFile(file)) {
             printError(QString("no such file: %1").arg(file));
             return 1;
         }
-        files << QFileInfo(file).absoluteFilePath();
+        files << AbsolutePath(file);
     }
     const PlaylistStatus status = SavePlaylist(out, files);
     if (!status.ok) {
@@ -58,8 +61,11 @@ int listPlaylist(const QStringList& args)
         printError(status.error);
         return 1;
     }
-    for (const QString& file : files)
-        printLine(file);
+    // The paths as the bytes the file system knows them by, so a script can open them.
+    for (const QString& file : files) {
+        std::fputs(LocalPath(file).c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
     for (const QString& missing : skipped)
         printError(QString("skipped missing file: %1").arg(missing));
     return 0;

@@ -1,30 +1,9 @@
 #include "tagging/tag_edits.h"
 
-#include "tags/id3v2/frames/comment_frame.h"
 #include "tags/mp3/mp3_object.h"
 #include "tags/tables/genre_object.h"
 
 #include <algorithm>
-
-namespace {
-
-void setComment(TMP3Object& mp3, const std::string& text)
-{
-    for (auto* frame : mp3.ID3v2().FramesOf<TCOMMFrame>("COMM"))
-        if (frame->Description().empty()) {
-            frame->SetText(text);
-            frame->SetPresent(!text.empty());
-            return;
-        }
-    if (text.empty())
-        return;
-    auto& frame = mp3.ID3v2().Append<TCOMMFrame>("COMM");
-    frame.SetLanguage("eng");
-    frame.SetText(text);
-    frame.SetPresent(true);
-}
-
-} // namespace
 
 TagEdits& TagEdits::add(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply)
 {
@@ -77,7 +56,8 @@ TagEdits& TagEdits::Genre(const QString& text)
 
 TagEdits& TagEdits::Comment(const QString& text)
 {
-    add(true, false, [t = text.toStdString()](TMP3Object& m) { setComment(m, t); });
+    // The comment lists show is the one replaced; other comments stay.
+    add(true, false, [t = text.toStdString()](TMP3Object& m) { m.SetUnifiedComment(t); });
     return V1Text(V1Field::Comment, text);
 }
 

@@ -29,7 +29,7 @@ public:
     // A name from the genre table sets both tags; any other text is an ID3v2 refinement and
     // clears the ID3v1 genre.
     TagEdits& Genre(const QString& text);
-    // Replaces the comment without description (the one lists show); others stay.
+    // Replaces the comment lists show (see TMP3Object::SetUnifiedComment); others stay.
     TagEdits& Comment(const QString& text);
     // Any text (T...) or URL (W...) frame.
     TagEdits& Frame(const QString& id, const QString& text);

@@ -1,3 +1,4 @@
+#include "base/files/local_path.h"
 #include "catalogue/catalogue_scan.h"
 #include "catalogue/file_record_reader.h"
 #include "catalogue/record_file_path.h"
@@ -9,6 +10,11 @@
 #include <QMap>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +60,18 @@ protected:
     int aid = -1;
 };
 
+// Removes a folder with everything in it, names that are not UTF-8 included (Qt's removal
+// cannot see them).
+struct RemovedAtEnd
+{
+    std::string path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 } // namespace
 
 TEST_F(CatalogueScanTest, RootFilesOnlyGiveOnePseudoFolder)
@@ -91,9 +109,11 @@ TEST_F(CatalogueScanTest, ChainBelowTheMappedFolderKeepsParentsAndPreOrder)
     EXPECT_EQ(byName["D"][1], byName["A"][0]);
     EXPECT_EQ(byName["C"][1].toInt(), -1);
     // Pre-order: every parent precedes its children, and a subtree is contiguous.
-    for (const auto& row : tree)
-        if (row[1].toInt() >= 0)
+    for (const auto& row : tree) {
+        if (row[1].toInt() >= 0) {
             EXPECT_LT(row[1].toInt(), row[0].toInt());
+        }
+    }
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail WHERE filename='secret.mp3'").toInt(), 0);
     EXPECT_EQ(f.scalar("SELECT pid FROM tblDetail WHERE filename='deep.mp3'"), byName["B"][0]);
 
@@ -380,4 +400,35 @@ TEST_F(CatalogueScanTest, RealFilesFillEveryColumnFromTheirTagsAndStream)
     ASSERT_EQ(sizes.size(), 1);
     EXPECT_EQ(sizes[0][0].toLongLong(), QFileInfo(v2Path).size());
     EXPECT_FALSE(sizes[0][1].toString().isEmpty());
+}
+
+TEST_F(CatalogueScanTest, NamesThatAreNotUtf8AreReportedNotSkippedSilently)
+{
+    touchFile(music, "ok.mp3");
+    touchFile(music, "sub/y.mp3");
+    const std::string root = music.toStdString();
+    const RemovedAtEnd cleanup{root};
+    ASSERT_EQ(::mkdir((root + "d\xE9r").c_str(), 0755), 0);
+    for (const char* name : {"caf\xE9.mp3", "d\xE9r/x.mp3"})
+        ::close(::open((root + name).c_str(), O_WRONLY | O_CREAT, 0644));
+
+    ASSERT_TRUE(addAlias().ok);
+    EXPECT_EQ(f.rows("SELECT filename FROM tblDetail ORDER BY filename"),
+              (QList<QVariantList>{{"ok.mp3"}, {"y.mp3"}}));
+    EXPECT_EQ(f.rows("SELECT name FROM tblTree ORDER BY id"),
+              (QList<QVariantList>{{"<root>"}, {"sub"}}));
+    const QString mark = QChar(QChar::ReplacementCharacter);
+    EXPECT_EQ(reports, QStringList({"The file " + music + "caf" + mark +
+                                        ".mp3 is not catalogued: its name "
+                                        "is not valid UTF-8, and the catalogue cannot store it.",
+                                    "The folder " + music + "d" + mark +
+                                        "r/ is not catalogued: its name "
+                                        "is not valid UTF-8, and the catalogue cannot store it."}));
+
+    // A folder that cannot be stored cannot be mapped.
+    CatalogueScan scan(f.dm, reader);
+    const SqlStatus mapped = scan.AddAlias(1, "Main", PathFromLocal(root + "d\xE9r"), "B", 1);
+    EXPECT_FALSE(mapped.ok);
+    EXPECT_TRUE(mapped.message.contains("cannot be mapped")) << mapped.message.toStdString();
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblAlias").toInt(), 1);
 }

@@ -1,10 +1,44 @@
+#include "catalogue/catalogue_scan.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue_helpers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <functional>
 #include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs statements on a database file through a connection of its own, closed afterwards.
+void withDatabase(const QString& path, const std::function<void(QSqlQuery&)>& body)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test-maker");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        body(q);
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("test-maker");
+}
+
+CatalogueRecordReader noRecords()
+{
+    return [](const QString&, CatalogueRecord&, QString&) { return true; };
+}
+
+} // namespace
 
 TEST(DataModule, SchemaHasEveryTableWithColumnsInOrder)
 {
@@ -130,6 +164,8 @@ TEST(DataModule, CatalogueOfANewerSchemaIsRefusedAndLeftUntouched)
         ASSERT_TRUE(maker.open());
         QSqlQuery q(maker);
         ASSERT_TRUE(q.exec("CREATE TABLE tblFuture (x)"));
+        ASSERT_TRUE(
+            q.exec(QString("PRAGMA application_id = %1").arg(catalogueschema::kApplicationId)));
         ASSERT_TRUE(q.exec(QString("PRAGMA user_version = %1")
                                .arg(catalogueschema::kCurrentVersion + 1)));
         q.finish();
@@ -149,4 +185,130 @@ TEST(DataModule, CatalogueOfANewerSchemaIsRefusedAndLeftUntouched)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before); // journal mode, tables and version as they were
     EXPECT_FALSE(QFile::exists(path + "-wal"));
+}
+
+TEST(DataModule, DatabasesOfOtherProgramsAreRefusedAndLeftByteForByte)
+{
+    ScopedOrvaneHome home;
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"tables of another program",
+         [](const QString& path) {
+             withDatabase(path, [](QSqlQuery& q) {
+                 ASSERT_TRUE(q.exec("CREATE TABLE accounts (id INTEGER, owner TEXT)"));
+                 ASSERT_TRUE(q.exec("INSERT INTO accounts VALUES (1, 'me')"));
+             });
+         }},
+        {"marked by another program, in WAL mode",
+         [](const QString& path) {
+             withDatabase(path, [](QSqlQuery& q) {
+                 ASSERT_TRUE(q.exec("PRAGMA application_id = 1179406657"));
+                 ASSERT_TRUE(q.exec("PRAGMA journal_mode = WAL"));
+                 ASSERT_TRUE(q.exec("CREATE TABLE tblCollection (name TEXT)"));
+             });
+         }},
+        {"no database at all",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = home.path() + QString("other%1.db").arg(n++);
+        c.make(path);
+        const QByteArray before = fileBytes(path);
+        ASSERT_FALSE(before.isEmpty());
+        TdmOrvane dm;
+        const SqlStatus s = dm.OpenFile(path);
+        EXPECT_FALSE(s.ok);
+        EXPECT_FALSE(dm.isOpen());
+        EXPECT_EQ(fileBytes(path), before);
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFile::exists(path + suffix)) << suffix;
+    }
+    TdmOrvane dm;
+    const SqlStatus s = dm.OpenFile(home.path() + "other0.db");
+    EXPECT_EQ(s.message, "The file is a database of another program, not an Orvane catalogue; it "
+                         "was left as it is.");
+}
+
+TEST(DataModule, CatalogueOfAnEarlierVersionIsMarkedAndGetsUniqueNamesWhereItHasNoDuplicates)
+{
+    for (const bool duplicates : {false, true}) {
+        SCOPED_TRACE(duplicates ? "with duplicates" : "without duplicates");
+        ScopedOrvaneHome home;
+        const QString path = home.path() + "old.sqlite";
+        {
+            TdmOrvane maker;
+            ASSERT_TRUE(maker.OpenFile(path).ok);
+        }
+        // As earlier versions left it: no mark, no unique names, maybe duplicates.
+        withDatabase(path, [&](QSqlQuery& q) {
+            ASSERT_TRUE(q.exec("PRAGMA application_id = 0"));
+            ASSERT_TRUE(q.exec("DROP INDEX idxCollectionName"));
+            ASSERT_TRUE(q.exec("DROP INDEX idxAliasName"));
+            ASSERT_TRUE(q.exec("INSERT INTO tblCollection (name) VALUES ('Rock')"));
+            if (duplicates) {
+                ASSERT_TRUE(q.exec("INSERT INTO tblCollection (name) VALUES ('rock')"));
+            }
+        });
+
+        TdmOrvane dm;
+        const SqlStatus opened = dm.OpenFile(path);
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        QSqlQuery q(dm.database());
+        ASSERT_TRUE(q.exec("PRAGMA application_id") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), catalogueschema::kApplicationId);
+        ASSERT_TRUE(q.exec("SELECT name FROM sqlite_master WHERE name LIKE 'idx%Name'"));
+        QStringList indexes;
+        while (q.next())
+            indexes.append(q.value(0).toString());
+        q.finish();
+        EXPECT_EQ(indexes.contains("idxCollectionName"), !duplicates);
+        EXPECT_TRUE(indexes.contains("idxAliasName"));
+
+        CatalogueScan scan(dm, noRecords());
+        EXPECT_EQ(scan.AddCollection("ROCK").message,
+                  "Collection \"ROCK\" already exists in the database");
+        EXPECT_TRUE(scan.AddCollection("Jazz").ok);
+    }
+}
+
+TEST(DataModule, BusyCatalogueIsWaitedForThenTheOtherWriterIsNamed)
+{
+    CatalogueFixture f;
+    const QString path = f.home.path() + "catalogue.sqlite";
+    // Another program holds the write lock until its input ends.
+    QProcess other;
+    other.start("sqlite3", {path});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write(
+        "BEGIN IMMEDIATE;\nINSERT INTO tblWordConvert VALUES ('a', 'b');\nSELECT 'held';\n");
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    ASSERT_TRUE(other.readAllStandardOutput().contains("held"));
+
+    TdmOrvane dm;
+    dm.SetBusyTimeout(600);
+    ASSERT_TRUE(dm.OpenFile(path).ok); // reading needs no lock
+    CatalogueScan scan(dm, noRecords());
+    QElapsedTimer clock;
+    clock.start();
+    const SqlStatus busy = scan.AddCollection("Rock");
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_FALSE(busy.ok);
+    EXPECT_TRUE(busy.message.startsWith("The catalogue " + path +
+                                        " is being changed by another program (sqlite3, process " +
+                                        QString::number(other.processId()) + ")"))
+        << busy.message.toStdString();
+
+    other.closeWriteChannel(); // the other program ends, its transaction rolled back
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_TRUE(scan.AddCollection("Rock").ok);
 }

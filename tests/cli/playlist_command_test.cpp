@@ -1,8 +1,12 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +40,18 @@ QByteArray readBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Removes a folder with everything in it, names that are not UTF-8 included (Qt's removal
+// cannot see them).
+struct RemovedAtEnd
+{
+    std::string path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 
 } // namespace
 
@@ -101,4 +117,57 @@ TEST(PlaylistCommand, BadInputFailsWithAMessageAndWritesNothing)
     }
     EXPECT_FALSE(QFile::exists(dir.path() + "/list.m3u"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/list.txt"));
+}
+
+TEST(PlaylistCommand, ListRefusesPipesDevicesAndHugeFilesAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo.m3u";
+    const QString zero = dir.path() + "/zero.m3u";
+    const QString huge = dir.path() + "/huge.pls";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    QFile big(huge);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(2LL << 30)); // holes: no disk space, 2 GB to a reader
+    big.close();
+    struct Case
+    {
+        QString playlist;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "it is not a regular file but a named pipe"},
+        {zero, "it is not a regular file but a character device"},
+        {huge, "it is larger than 64 MB (2147483648 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.playlist));
+        QElapsedTimer clock;
+        clock.start();
+        const PlaylistRun run = runPlaylist({"list", c.playlist});
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("Cannot read the playlist")) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.reason)) << qPrintable(run.err);
+    }
+}
+
+TEST(PlaylistCommand, MakeWritesNamesThatAreNotUtf8AsTheirBytes)
+{
+    QTemporaryDir dir;
+    const RemovedAtEnd cleanup{dir.path().toStdString()};
+    // The shell passes the Latin-1 byte as it is, as a file manager or a script would.
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start("/bin/sh",
+                {"-c",
+                 "name=$(printf 'caf\\351.mp3'); printf ID3 > \"$name\" && "
+                 "\"$0\" playlist make list.m3u \"$name\" && \"$0\" playlist list list.m3u",
+                 ORVANE_BINARY_DIR "/orvane-cli"});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(readBytes(dir.path() + "/list.m3u"), QByteArray("caf\xE9.mp3\r\n"));
+    EXPECT_EQ(shell.readAllStandardOutput(),
+              QFile::encodeName(dir.path()) + QByteArray("/caf\xE9.mp3\n"));
 }

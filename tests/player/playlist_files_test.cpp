@@ -1,3 +1,4 @@
+#include "base/files/local_path.h"
 #include "player/playlists/playlist_files.h"
 #include "player/playlists/playlist_paths.h"
 
@@ -7,7 +8,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +39,18 @@ struct MusicFolder
         const QString path = root() + "/" + relative;
         writeBytes(path, "ID3");
         return path;
+    }
+};
+
+// Removes a folder with everything in it, names that are not UTF-8 included (Qt's removal
+// cannot see them).
+struct RemovedAtEnd
+{
+    std::string path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
 };
 
@@ -245,4 +261,32 @@ TEST(PlaylistSave, FileOnAnotherFileSystemKeepsItsFullPath)
     const QString m3u = here.path() + "/list.m3u";
     ASSERT_TRUE(SaveM3U(m3u, {there.path() + "/far.mp3", here.path() + "/near.mp3"}).ok);
     EXPECT_EQ(readBytes(m3u), (there.path() + "/far.mp3\r\nnear.mp3\r\n").toUtf8());
+}
+
+TEST(PlaylistSave, NamesThatAreNotUtf8AreWrittenAsTheirBytesAndReadBack)
+{
+    MusicFolder music;
+    const std::string root = music.root().toStdString();
+    const RemovedAtEnd cleanup{root};
+    ASSERT_EQ(::mkdir((root + "/d\xE9r").c_str(), 0755), 0);
+    for (const char* name : {"/caf\xE9.mp3", "/d\xE9r/x.mp3"})
+        ::close(::open((root + name).c_str(), O_WRONLY | O_CREAT, 0644));
+    const QString latin1Name = PathFromLocal(root + "/caf\xE9.mp3");
+    const QString inLatin1Folder = PathFromLocal(root + "/d\xE9r/x.mp3");
+    const QString utf8Name = music.make("ä.mp3");
+    const QStringList files = {latin1Name, inLatin1Folder, utf8Name};
+
+    const QString m3u = music.root() + "/list.m3u";
+    const QString pls = music.root() + "/list.pls";
+    ASSERT_TRUE(SaveM3U(m3u, files).ok);
+    ASSERT_TRUE(SavePLS(pls, files).ok);
+    EXPECT_EQ(readBytes(m3u), QByteArray("caf\xE9.mp3\r\nd\xE9r/x.mp3\r\n\xC3\xA4.mp3\r\n"));
+    EXPECT_TRUE(readBytes(pls).contains("File1=caf\xE9.mp3\r\nFile2=d\xE9r/x.mp3\r\n"));
+    for (const QString& playlist : {m3u, pls}) {
+        QStringList found;
+        QStringList skipped;
+        ASSERT_TRUE(ReadExistingPlaylistFiles(playlist, found, &skipped).ok);
+        EXPECT_EQ(found, files) << playlist.toStdString();
+        EXPECT_TRUE(skipped.isEmpty());
+    }
 }

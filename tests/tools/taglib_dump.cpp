@@ -1,9 +1,12 @@
 // Prints the ID3v2 frames of an MPEG file as TagLib reads them, one line per frame:
 // the id and its fields separated by tabs. Line breaks inside texts print as \n and \r,
 // several values of a text frame are joined by "|". The first line is "version" and the
-// tag's major version. Used by the interop tests to check what we write.
+// tag's major version. Used by the interop tests to check what we write. With --v1 it prints
+// the ID3v1 tag instead, one "field\tvalue" line per field (year and track as numbers, 0 for
+// none).
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
+#include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/ownershipframe.h>
@@ -57,12 +60,32 @@ std::string hex(const TagLib::ByteVector& data)
     return out;
 }
 
+int dumpVersion1(const char* path)
+{
+    TagLib::MPEG::File file(path, false);
+    if (!file.isValid() || !file.hasID3v1Tag()) {
+        std::cerr << "no ID3v1 tag\n";
+        return 1;
+    }
+    TagLib::ID3v1::Tag* tag = file.ID3v1Tag();
+    std::cout << "title\t" << escaped(tag->title()) << "\n"
+              << "artist\t" << escaped(tag->artist()) << "\n"
+              << "album\t" << escaped(tag->album()) << "\n"
+              << "year\t" << tag->year() << "\n"
+              << "comment\t" << escaped(tag->comment()) << "\n"
+              << "track\t" << tag->track() << "\n"
+              << "genre\t" << escaped(tag->genre()) << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--v1")
+        return dumpVersion1(argv[2]);
     if (argc != 2) {
-        std::cerr << "usage: taglib_dump FILE\n";
+        std::cerr << "usage: taglib_dump [--v1] FILE\n";
         return 2;
     }
     TagLib::MPEG::File file(argv[1], false);

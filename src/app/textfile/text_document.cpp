@@ -1,5 +1,7 @@
 #include "app/textfile/text_document.h"
 
+#include "base/files/bounded_file_read.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -44,4 +46,17 @@ QByteArray EncodeTextDocument(const QString& text, const TextDocumentFormat& for
     if (format.byteOrderMark)
         bytes.prepend("\xEF\xBB\xBF");
     return bytes;
+}
+
+TextDocumentRead ReadTextDocument(const QString& path)
+{
+    TextDocumentRead result;
+    const BoundedFileRead read = ReadRegularFile(path, kMaxTextDocumentBytes);
+    if (!read.ok) {
+        result.error = read.error;
+        return result;
+    }
+    result.document = DecodeTextDocument(read.bytes);
+    result.ok = true;
+    return result;
 }

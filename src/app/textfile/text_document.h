@@ -21,6 +21,19 @@ struct DecodedTextDocument
 
 DecodedTextDocument DecodeTextDocument(const QByteArray& bytes);
 
+// A text file read whole and decoded: only a regular file of at most kMaxTextDocumentBytes,
+// which the viewer still shows quickly. On failure error holds the reason for the user.
+struct TextDocumentRead
+{
+    bool ok = false;
+    DecodedTextDocument document;
+    QString error;
+};
+
+inline constexpr qint64 kMaxTextDocumentBytes = 16 * 1024 * 1024;
+
+TextDocumentRead ReadTextDocument(const QString& path);
+
 // The text in the given format. A Latin-1 document holding characters outside Latin-1 is
 // written as UTF-8 instead, so that nothing typed is lost.
 QByteArray EncodeTextDocument(const QString& text, const TextDocumentFormat& format);

@@ -72,14 +72,13 @@ QString TfrmTextViewer::FileFilter()
 
 bool TfrmTextViewer::LoadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(QString("Could not open %1: %2").arg(path, file.errorString()));
+    const TextDocumentRead read = ReadTextDocument(path);
+    if (!read.ok) {
+        showError(QString("Could not open %1: %2").arg(path, read.error));
         return false;
     }
-    const DecodedTextDocument document = DecodeTextDocument(file.readAll());
-    m_format = document.format;
-    m_editor->setPlainText(document.text);
+    m_format = read.document.format;
+    m_editor->setPlainText(read.document.text);
     m_changed = false;
     setFileName(path);
     return true;

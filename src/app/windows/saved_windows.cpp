@@ -1,11 +1,15 @@
 #include "app/windows/saved_windows.h"
 
+#include "base/files/bounded_file_read.h"
+#include "base/files/local_path.h"
+
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace {
+
+// A list of some hundred thousand paths fits; anything larger is no list this program wrote.
+constexpr qint64 kMaxSavedListBytes = 64 * kMegabyte;
 
 constexpr char kDatabaseExplorerName[] = "DBE";
 
@@ -118,26 +122,29 @@ bool ClearSavedWindowFolder(const QString& folder)
 bool WriteSavedListFile(const QString& path, const QStringList& files)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    QTextStream out(&file);
+    // Each path as the bytes the file system knows it by, UTF-8 or not.
+    QByteArray bytes;
     for (const QString& name : files)
-        out << name << '\n';
-    out.flush();
-    return file.commit();
+        bytes += QByteArray::fromStdString(LocalPath(name)) + '\n';
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
-QStringList ReadSavedListFile(const QString& path)
+QStringList ReadSavedListFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const BoundedFileRead read = ReadRegularFile(path, kMaxSavedListBytes);
+    if (!read.ok) {
+        if (error)
+            *error = QString("Cannot read the window list %1: %2").arg(path, read.error);
         return {};
+    }
     QStringList files;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
+    for (QByteArray line : read.bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
         if (!line.trimmed().isEmpty())
-            files.append(line);
+            files.append(PathFromLocal(line.toStdString()));
     }
     return files;
 }

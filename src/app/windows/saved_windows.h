@@ -42,7 +42,9 @@ int CountSavedWindowEntries(const QString& text);
 // Makes the folder when missing and deletes every file in it. False when the folder cannot be
 // made.
 bool ClearSavedWindowFolder(const QString& folder);
-// Writes one full path per line, in list order, no header.
+// Writes one full path per line, in list order, no header. A path that is not UTF-8 is written
+// as its own bytes (see local_path.h).
 bool WriteSavedListFile(const QString& path, const QStringList& files);
-// The paths of a list file, skipping empty lines; empty when the file cannot be read.
-QStringList ReadSavedListFile(const QString& path);
+// The paths of a list file, skipping empty lines; empty when the file cannot be read (not a
+// regular file, or larger than a list can be), with the reason in error when given.
+QStringList ReadSavedListFile(const QString& path, QString* error = nullptr);

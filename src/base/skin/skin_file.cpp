@@ -1,11 +1,13 @@
 #include "base/skin/skin_file.h"
 
-#include <QFile>
+#include "base/files/bounded_file_read.h"
 
 namespace {
 
 constexpr qsizetype kUnusedHeaderBytes = 6;
 constexpr qsizetype kBmpHeaderBytes = 14;
+// Seventeen pictures of a generous size fit many times over.
+constexpr qint64 kMaxSkinFileBytes = 64 * kMegabyte;
 
 quint32 littleEndian32(const QByteArray& bytes, qsizetype at)
 {
@@ -55,11 +57,10 @@ SkinFileResult ParseSkinFile(const QByteArray& bytes)
 
 SkinFileResult ReadSkinFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(
-            QString("The skin file %1 could not be read: %2").arg(path, file.errorString()));
-    return ParseSkinFile(file.readAll());
+    const BoundedFileRead read = ReadRegularFile(path, kMaxSkinFileBytes);
+    if (!read.ok)
+        return failed(QString("The skin file %1 could not be read: %2").arg(path, read.error));
+    return ParseSkinFile(read.bytes);
 }
 
 QByteArray RenderSkinFile(const QString& name, const QList<QByteArray>& pictures)

@@ -1,11 +1,13 @@
 #include "player/playlists/playlist_files.h"
 
+#include "base/files/atomic_file_write.h"
+#include "base/files/bounded_file_read.h"
+#include "base/files/local_file_checks.h"
+#include "base/files/local_path.h"
 #include "player/playlists/playlist_paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -15,13 +17,31 @@ PlaylistStatus failure(const QString& text)
     return {false, text};
 }
 
-PlaylistStatus readLines(const QString& fileName, QStringList& lines)
+// A playlist is read whole into memory: more than this is no playlist.
+constexpr qint64 kMaxPlaylistBytes = 64 * kMegabyte;
+
+// The lines of a playlist. A file that is not UTF-16 or UTF-8 is read as Latin-1 (lists made on
+// Windows); its lines keep their raw bytes as well, because on Linux such a line may name a file
+// whose name is those very bytes (a name in another code page, which we write as it is).
+struct PlaylistLines
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QStringList text;
+    QList<QByteArray> raw; // empty, or one per line of text
+};
+
+QList<QByteArray> splitByteLines(QByteArray bytes)
+{
+    bytes.replace("\r\n", "\n").replace('\r', '\n');
+    return bytes.split('\n');
+}
+
+PlaylistStatus readLines(const QString& fileName, PlaylistLines& lines)
+{
+    const BoundedFileRead read = ReadRegularFile(fileName, kMaxPlaylistBytes);
+    if (!read.ok)
         return failure(QString("Cannot read the playlist \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    const QByteArray bytes = file.readAll();
+                           .arg(QDir::toNativeSeparators(fileName), read.error));
+    const QByteArray& bytes = read.bytes;
     QString text;
     // Lists saved as UTF-16 say so by their byte-order mark; the rest are UTF-8 or, failing
     // that, a single-byte code page read as Latin-1.
@@ -31,33 +51,44 @@ PlaylistStatus readLines(const QString& fileName, QStringList& lines)
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8);
         text = utf8.decode(bytes);
-        if (utf8.hasError())
+        if (utf8.hasError()) {
             text = QString::fromLatin1(bytes);
+            lines.raw = splitByteLines(bytes);
+        }
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace("\r\n", "\n").replace('\r', '\n');
-    lines = text.split('\n');
+    lines.text = text.split('\n');
     return {};
+}
+
+// The full path an entry names. Where the line also has raw bytes, the Latin-1 reading is kept
+// when it names an existing file, else the raw bytes when they do.
+QString entryPath(const QString& folder, const QString& entry, const QByteArray* raw)
+{
+    const QString path = ResolvePlaylistEntry(folder, entry);
+    if (!raw || PathExists(path))
+        return path;
+    const QString byName = ResolvePlaylistEntry(folder, PathFromLocal(raw->toStdString()));
+    return PathExists(byName) ? byName : path;
 }
 
 QString folderOf(const QString& playlistFile)
 {
-    return QFileInfo(QFileInfo(playlistFile).absoluteFilePath()).path();
+    return QFileInfo(AbsolutePath(playlistFile)).path();
 }
 
 PlaylistStatus writeLines(const QString& fileName, const QStringList& lines)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(QString("Cannot write the playlist \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     QByteArray bytes;
+    // A name that is not UTF-8 goes into the list as its own bytes, so that it names the file.
     for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.commit())
+        bytes += QByteArray::fromStdString(LocalPath(line)) + "\r\n";
+    const QString error = WriteFileReplacing(fileName, bytes);
+    if (!error.isEmpty())
         return failure(QString("Cannot write the playlist \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                           .arg(QDir::toNativeSeparators(fileName), error));
     return {};
 }
 
@@ -87,31 +118,36 @@ PlaylistKind PlaylistKindOf(const QString& fileName)
 
 PlaylistStatus ReadM3U(const QString& fileName, QStringList& list)
 {
-    QStringList lines;
+    PlaylistLines lines;
     PlaylistStatus status = readLines(fileName, lines);
     if (!status.ok)
         return status;
     const QString folder = folderOf(fileName);
-    for (const QString& line : lines)
+    for (qsizetype i = 0; i < lines.text.size(); ++i) {
+        const QString& line = lines.text[i];
         if (!line.isEmpty() && !line.startsWith('#'))
-            list << ResolvePlaylistEntry(folder, line);
+            list << entryPath(folder, line, lines.raw.isEmpty() ? nullptr : &lines.raw[i]);
+    }
     return status;
 }
 
 PlaylistStatus ReadPLS(const QString& fileName, QStringList& list)
 {
-    QStringList lines;
+    PlaylistLines lines;
     PlaylistStatus status = readLines(fileName, lines);
     if (!status.ok)
         return status;
     const QString folder = folderOf(fileName);
-    for (const QString& line : lines) {
+    for (qsizetype i = 0; i < lines.text.size(); ++i) {
+        const QString& line = lines.text[i];
         if (!line.startsWith("FILE", Qt::CaseInsensitive))
             continue;
         const qsizetype eq = line.indexOf('=');
         if (eq < 0 || eq + 1 == line.size())
             continue;
-        list << ResolvePlaylistEntry(folder, line.mid(eq + 1));
+        // Latin-1 text has one character per byte: the raw entry starts at the same place.
+        const QByteArray raw = lines.raw.isEmpty() ? QByteArray() : lines.raw[i].mid(eq + 1);
+        list << entryPath(folder, line.mid(eq + 1), lines.raw.isEmpty() ? nullptr : &raw);
     }
     return status;
 }
@@ -135,7 +171,7 @@ PlaylistStatus ReadExistingPlaylistFiles(const QString& fileName, QStringList& f
     QStringList entries;
     PlaylistStatus status = ReadPlaylist(fileName, entries);
     for (const QString& entry : entries) {
-        if (QFileInfo(entry).isFile())
+        if (IsRegularFile(entry))
             files << entry;
         else if (skipped)
             *skipped << entry;

@@ -1,5 +1,8 @@
 #include "player/playlists/playlist_paths.h"
 
+#include "base/files/local_file_checks.h"
+#include "base/files/local_path.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -19,7 +22,7 @@ bool deviceOf(const QString& path, dev_t& device)
     struct stat st
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(LocalPath(path).c_str(), &st) != 0)
         return false;
     device = st.st_dev;
     return true;
@@ -55,8 +58,8 @@ bool OnSameFileSystem(const QString& path1, const QString& path2)
 
 QString PlaylistEntryFor(const QString& playlistFile, const QString& fileName)
 {
-    const QString folder = QFileInfo(QFileInfo(playlistFile).absoluteFilePath()).path();
-    const QString file = QFileInfo(fileName).absoluteFilePath();
+    const QString folder = QFileInfo(AbsolutePath(playlistFile)).path();
+    const QString file = AbsolutePath(fileName);
     return RelativePlaylistEntry(folder, file, OnSameFileSystem(folder, QFileInfo(file).path()));
 }
 
@@ -71,9 +74,9 @@ QString ResolvePlaylistEntry(const QString& playlistFolder, const QString& entry
         return QDir::cleanPath(QDir::isAbsolutePath(e) ? e : playlistFolder + '/' + e);
     };
     const QString path = resolve(entry);
-    if (entry.contains('\\') && !QFileInfo::exists(path)) {
+    if (entry.contains('\\') && !PathExists(path)) {
         const QString slashed = resolve(QString(entry).replace('\\', '/'));
-        if (QFileInfo::exists(slashed))
+        if (PathExists(slashed))
             return slashed;
     }
     return path;

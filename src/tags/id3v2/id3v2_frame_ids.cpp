@@ -27,11 +27,11 @@ const std::vector<std::string_view> kWriteOrder = {
     "AENC", "APIC", "ASPI", "COMM", "COMR", "ENCR", "EQU2", "ETCO", "GEOB", "GRID", "LINK", "MCDI",
     "MLLT", "OWNE", "PCNT", "POPM", "POSS", "PRIV", "RBUF", "RVA2", "RVRB", "SEEK", "SIGN", "SYLT",
     "SYTC", "TALB", "TBPM", "TCOM", "TCON", "TCOP", "TDEN", "TDLY", "TDOR", "TDRC", "TYER", "TDAT",
-    "TIME", "TRDA", "TDRL", "TDTG", "TENC", "TEXT", "TFEA", "TFLT", "TIPL", "IPLS", "TIT1", "TIT2", "TIT3",
-    "TKEY", "TLAN", "TLEN", "TMCL", "TMED", "TMOO", "TOAL", "TOFN", "TOLY", "TOPE", "TORY", "TOWN",
-    "TPE1", "TPE2", "TPE3", "TPE4", "TPOS", "TPRO", "TPUB", "TRCK", "TRSN", "TRSO", "TSOA", "TSOP",
-    "TSOT", "TSRC", "TSSE", "TSST", "TSTU", "TXXX", "UFID", "USER", "USLT", "WCOM", "WCOP", "WOAF",
-    "WOAR", "WOAS", "WORS", "WPAY", "WPUB", "WXXX"};
+    "TIME", "TRDA", "TDRL", "TDTG", "TENC", "TEXT", "TFEA", "TFLT", "TIPL", "IPLS", "TIT1", "TIT2",
+    "TIT3", "TKEY", "TLAN", "TLEN", "TMCL", "TMED", "TMOO", "TOAL", "TOFN", "TOLY", "TOPE", "TORY",
+    "TOWN", "TPE1", "TPE2", "TPE3", "TPE4", "TPOS", "TPRO", "TPUB", "TRCK", "TRSN", "TRSO", "TSOA",
+    "TSOP", "TSOT", "TSRC", "TSSE", "TSST", "TSTU", "TXXX", "UFID", "USER", "USLT", "WCOM", "WCOP",
+    "WOAF", "WOAR", "WOAS", "WORS", "WPAY", "WPUB", "WXXX"};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 76> kVersion22 = {{
     {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},

@@ -233,7 +233,8 @@ TID32VersionForms::Form TID32VersionForms::version3Form(const TID32Frame& frame)
         m_peopleWritten = true;
         std::string pairs;
         for (const char* people : {"TIPL", "TMCL"})
-            if (const TTxtFrame* list = textOf(m_tag.FindFrame(people)); list && !list->GetText().empty())
+            if (const TTxtFrame* list = textOf(m_tag.FindFrame(people));
+                list && !list->GetText().empty())
                 pairs += (pairs.empty() ? "" : std::string(1, '\0')) + list->GetText();
         if (pairs.empty())
             return {Kind::Drop, {}};

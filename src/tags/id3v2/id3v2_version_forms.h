@@ -66,8 +66,8 @@ private:
 
     const TID32Object& m_tag;
     int m_version;
-    std::string m_joinedDate;        // version 4: TDRC joined with TDAT and TIME
-    std::set<std::string> m_superseded; // version 4: version 3 frames the new dates replace
-    bool m_peopleWritten = false;    // version 3: the one IPLS of TIPL and TMCL is out
+    std::string m_joinedDate;                  // version 4: TDRC joined with TDAT and TIME
+    std::set<std::string> m_superseded;        // version 4: version 3 frames the new dates replace
+    bool m_peopleWritten = false;              // version 3: the one IPLS of TIPL and TMCL is out
     std::set<std::string> m_replacedUserTexts; // version 3: TXXX descriptions set anew
 };

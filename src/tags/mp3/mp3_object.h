@@ -335,6 +335,7 @@ private:
     void setDateOf(const char* id, const std::string& date, bool alwaysPresent);
     void takeInVersion3Date();
     void takeInStandIn(const char* id, bool keepValue);
+    static std::string heldAs(const std::string& id);
     template <class T> T* nth(const char* id, int i) const;
     template <class T> void setCount(const char* id, int n);
 

@@ -123,13 +123,23 @@ void TMP3Object::takeInStandIn(const char* id, bool keepValue)
     user->SetPresent(false);
 }
 
-void TMP3Object::SetFrameText(const std::string& id, const std::string& text)
+// The object holds a version 3 year (TYER) in TDRC.
+std::string TMP3Object::heldAs(const std::string& id)
 {
+    return id == "TYER" ? std::string("TDRC") : id;
+}
+
+void TMP3Object::SetFrameText(const std::string& givenId, const std::string& text)
+{
+    const std::string id = heldAs(givenId);
     if (text.empty()) {
         RemoveFrame(id);
         return;
     }
     takeInStandIn(id.c_str(), false);
+    // A whole new recording time: no TDAT or TIME of the old one may stay beside it.
+    if (id == "TDRC")
+        takeInVersion3Date();
     if (!id.empty() && id[0] == 'W') {
         auto& frame = m_id3v2->Single<TWebFrame>(id);
         frame.SetText(text);
@@ -141,8 +151,9 @@ void TMP3Object::SetFrameText(const std::string& id, const std::string& text)
     }
 }
 
-void TMP3Object::RemoveFrame(const std::string& id)
+void TMP3Object::RemoveFrame(const std::string& givenId)
 {
+    const std::string id = heldAs(givenId);
     takeInStandIn(id.c_str(), false);
     m_id3v2->RemoveFrames(id);
     // A version 3 tag keeps day, month and time of the recording date apart from the year.

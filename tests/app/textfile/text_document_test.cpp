@@ -1,5 +1,7 @@
 #include "app/textfile/text_document.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,4 +58,25 @@ TEST(TextDocument, NewTextIsUtf8WithLineFeeds)
 {
     EXPECT_EQ(EncodeTextDocument(QString::fromUtf8("\xC3\xA4\nb\n"), TextDocumentFormat()),
               QByteArray("\xC3\xA4\nb\n"));
+}
+
+TEST(TextDocumentFile, ReadsARegularFileAndRefusesOneTooLargeToShow)
+{
+    QTemporaryDir dir;
+    QFile text(dir.path() + "/notes.nfo");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Mot\xF6rhead\r\n");
+    text.close();
+    const TextDocumentRead read = ReadTextDocument(text.fileName());
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.document.text, QString::fromLatin1("Mot\xF6rhead\n"));
+    EXPECT_TRUE(read.document.format.latin1);
+
+    QFile huge(dir.path() + "/huge.txt");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(kMaxTextDocumentBytes + 1)); // holes: no disk space
+    huge.close();
+    const TextDocumentRead tooLarge = ReadTextDocument(huge.fileName());
+    EXPECT_FALSE(tooLarge.ok);
+    EXPECT_EQ(tooLarge.error, "it is larger than 16 MB (16777217 bytes)");
 }

@@ -1,3 +1,4 @@
+#include "base/files/local_path.h"
 #include "app/windows/saved_windows.h"
 
 #include <QDir>
@@ -80,4 +81,24 @@ TEST(SavedWindows, ListFilesHoldOnePathPerLineAndTheFolderIsEmptiedFirst)
     EXPECT_EQ(QString::fromUtf8(written.readAll()), "/music/a b/ä.mp3\n/music/c.mp3\n");
     EXPECT_EQ(ReadSavedListFile(folder + "wnd00.m3u"), files);
     EXPECT_TRUE(ReadSavedListFile(folder + "missing.m3u").isEmpty());
+}
+
+TEST(SavedWindows, ListFilesKeepNamesThatAreNotUtf8AndRefuseWhatIsNoList)
+{
+    QTemporaryDir home;
+    const QString folder = home.path() + "/";
+    const QStringList files = {PathFromLocal("/music/caf\xE9.mp3"), "/music/ä.mp3"};
+    ASSERT_TRUE(WriteSavedListFile(folder + "wnd00.m3u", files));
+    QFile written(folder + "wnd00.m3u");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("/music/caf\xE9.mp3\n/music/\xC3\xA4.mp3\n"));
+    EXPECT_EQ(ReadSavedListFile(folder + "wnd00.m3u"), files);
+
+    QFile huge(folder + "wnd01.m3u");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(100 * 1024 * 1024)); // holes: no disk space
+    huge.close();
+    QString error;
+    EXPECT_TRUE(ReadSavedListFile(huge.fileName(), &error).isEmpty());
+    EXPECT_TRUE(error.endsWith("it is larger than 64 MB (104857600 bytes)")) << error.toStdString();
 }

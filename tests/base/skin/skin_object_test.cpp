@@ -81,6 +81,23 @@ TEST(SkinFile, DamagedFilesGiveAClearErrorInsteadOfACrash)
     EXPECT_FALSE(ReadSkinFile("/nonexistent/skin.skn").ok);
 }
 
+TEST(SkinFile, OnlyARegularFileOfASkinsSizeIsRead)
+{
+    QTemporaryDir dir;
+    QFile huge(dir.path() + "/huge.skn");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(100 * 1024 * 1024)); // holes: no disk space
+    huge.close();
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.path() + "/zero.skn"));
+    const SkinFileResult tooLarge = ReadSkinFile(huge.fileName());
+    EXPECT_FALSE(tooLarge.ok);
+    EXPECT_TRUE(tooLarge.error.endsWith("it is larger than 64 MB (104857600 bytes)"))
+        << tooLarge.error.toStdString();
+    const SkinFileResult device = ReadSkinFile(dir.path() + "/zero.skn");
+    EXPECT_TRUE(device.error.endsWith("it is not a regular file but a character device"))
+        << device.error.toStdString();
+}
+
 TEST(SkinObject, LoadSkinCutsEveryListToItsSize)
 {
     TSkinObject skin;

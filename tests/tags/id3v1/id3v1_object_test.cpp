@@ -82,12 +82,9 @@ TEST(ID3v1Object, TrackAndGenreBytes)
     };
     // A track byte of 0 or 255 is "no track" (255 is what some writers put there).
     const Case cases[] = {
-        {7, 17, 7, "7", 17, "Rock"},
-        {0, 0, 255, "", 0, "Blues"},
-        {255, 147, 255, "", 147, "Synthpop"},
-        {12, 148, 12, "12", 255, ""},
-        {12, 200, 12, "12", 255, ""},
-        {1, 255, 1, "1", 255, ""},
+        {7, 17, 7, "7", 17, "Rock"},          {0, 0, 255, "", 0, "Blues"},
+        {255, 147, 255, "", 147, "Synthpop"}, {12, 148, 12, "12", 255, ""},
+        {12, 200, 12, "12", 255, ""},         {1, 255, 1, "1", 255, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byte126);

@@ -21,25 +21,24 @@ ByteVector userText(std::string_view description, std::string_view value)
 const ByteVector kBinary = {0x01, 0x02, 0x00, 0x03};
 
 // A version 4 tag holding frames a version 3 tag has no place for, in the write order.
-const ByteVector kVersion4 = Tag(
-    4, Cat({Frame(4, "RVA2", kBinary), Frame(4, "TDEN", text("2004-01-02")),
-            Frame(4, "TDRL", text("2005")), Frame(4, "TDTG", text("2004-01-02T03:04:05")),
-            Frame(4, "TIPL", text(std::string_view("mix\0Bob", 7))),
-            Frame(4, "TMCL", text(std::string_view("guitar\0Ann", 10))),
-            Frame(4, "TMOO", text("Calm")), Frame(4, "TPE1", {3, 'A', 0, 0xe6, 0x97, 0xa5}),
-            Frame(4, "TPRO", text("(P) 2004")), Frame(4, "TSOP", text("Sort")),
-            Frame(4, "TSST", text("Disc")), Frame(4, "TCMP", text("1"))}));
+const ByteVector kVersion4 =
+    Tag(4, Cat({Frame(4, "RVA2", kBinary), Frame(4, "TDEN", text("2004-01-02")),
+                Frame(4, "TDRL", text("2005")), Frame(4, "TDTG", text("2004-01-02T03:04:05")),
+                Frame(4, "TIPL", text(std::string_view("mix\0Bob", 7))),
+                Frame(4, "TMCL", text(std::string_view("guitar\0Ann", 10))),
+                Frame(4, "TMOO", text("Calm")), Frame(4, "TPE1", {3, 'A', 0, 0xe6, 0x97, 0xa5}),
+                Frame(4, "TPRO", text("(P) 2004")), Frame(4, "TSOP", text("Sort")),
+                Frame(4, "TSST", text("Disc")), Frame(4, "TCMP", text("1"))}));
 
 // A version 3 tag holding frames a version 4 tag has no place for, in the write order.
-const ByteVector kVersion3 =
-    Tag(3, Cat({Frame(3, "TYER", text("1999")), Frame(3, "TDAT", text("0605")),
-                Frame(3, "TIME", text("1230")), Frame(3, "TRDA", text("June 5th")),
-                Frame(3, "IPLS", text(std::string_view("mix\0Bob", 7))),
-                Frame(3, "TORY", text("1990")), Frame(3, "TXXX", userText("RELEASETIME", "2001")),
-                Frame(3, "TXXX", userText("MOOD", "Calm")),
-                Frame(3, "TXXX", userText("Other", "x")), Frame(3, "TCMP", text("1")),
-                Frame(3, "TSIZ", text("1234")), Frame(3, "EQUA", kBinary),
-                Frame(3, "RVAD", kBinary)}));
+const ByteVector kVersion3 = Tag(
+    3, Cat({Frame(3, "TYER", text("1999")), Frame(3, "TDAT", text("0605")),
+            Frame(3, "TIME", text("1230")), Frame(3, "TRDA", text("June 5th")),
+            Frame(3, "IPLS", text(std::string_view("mix\0Bob", 7))), Frame(3, "TORY", text("1990")),
+            Frame(3, "TXXX", userText("RELEASETIME", "2001")),
+            Frame(3, "TXXX", userText("MOOD", "Calm")), Frame(3, "TXXX", userText("Other", "x")),
+            Frame(3, "TCMP", text("1")), Frame(3, "TSIZ", text("1234")), Frame(3, "EQUA", kBinary),
+            Frame(3, "RVAD", kBinary)}));
 
 } // namespace
 
@@ -54,8 +53,7 @@ TEST(ID32VersionForms, Version4FramesTakeTheirVersion3FormOrBecomeUserTexts)
                 Frame(3, "TXXX", userText("TAGGINGTIME", "2004-01-02T03:04:05")),
                 Frame(3, "TXXX", userText("MOOD", "Calm")),
                 Frame(3, "TXXX", userText("PRODUCEDNOTICE", "(P) 2004")),
-                Frame(3, "TXXX", userText("SETSUBTITLE", "Disc")),
-                Frame(3, "TCMP", text("1"))}));
+                Frame(3, "TXXX", userText("SETSUBTITLE", "Disc")), Frame(3, "TCMP", text("1"))}));
     EXPECT_EQ(Hex(Reread(kVersion4, TID32WriteVersion::Version3)), Hex(expected));
 }
 
@@ -86,11 +84,10 @@ TEST(ID32VersionForms, AConversionThereAndBackKeepsEveryValue)
                     Frame(4, "TMOO", text("Calm"))}));
     const ByteVector v3 = Reread(v4, TID32WriteVersion::Version3);
     // TORY holds only the year of the original release; the user texts stay user texts.
-    const ByteVector back =
-        Tag(4, Cat({Frame(4, "TDOR", text("1990")),
-                    Frame(4, "TIPL", text(std::string_view("mix\0Bob", 7))),
-                    Frame(4, "TXXX", userText("RELEASETIME", "2005")),
-                    Frame(4, "TXXX", userText("MOOD", "Calm"))}));
+    const ByteVector back = Tag(4, Cat({Frame(4, "TDOR", text("1990")),
+                                        Frame(4, "TIPL", text(std::string_view("mix\0Bob", 7))),
+                                        Frame(4, "TXXX", userText("RELEASETIME", "2005")),
+                                        Frame(4, "TXXX", userText("MOOD", "Calm"))}));
     EXPECT_EQ(Hex(Reread(v3, TID32WriteVersion::Version4)), Hex(back));
 }
 

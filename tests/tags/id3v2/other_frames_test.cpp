@@ -77,7 +77,9 @@ TEST(LyricsFrame, LyricsAsReadKeepTheirLineEndsWhenReEncoded)
     // UTF-8 lyrics with CR LF: a version 3 tag needs another encoding, not other line ends.
     const ByteVector sun = {0xe6, 0x97, 0xa5}; // U+65E5
     auto uslt = ReadFrame<TUSLTFrame>("USLT", Cat({{3}, B("eng"), {0}, B("a\r\n"), sun}), 4);
-    EXPECT_EQ(uslt->RenderBody(3), Cat({{1}, B("eng"), {0xff, 0xfe, 0, 0},
+    EXPECT_EQ(uslt->RenderBody(3), Cat({{1},
+                                        B("eng"),
+                                        {0xff, 0xfe, 0, 0},
                                         {0xff, 0xfe, 'a', 0, '\r', 0, '\n', 0, 0xe5, 0x65}}));
     uslt->SetDescription("d");
     EXPECT_EQ(uslt->RenderBody(4), Cat({{3}, B("eng"), B("d"), {0}, B("a\r\n"), sun}));
@@ -195,6 +197,39 @@ TEST(CommercialFrame, ReadsEveryFieldAndDefaultsTheValidity)
     EXPECT_EQ(ByteView(written).mid(6, 8).toString(), "20011231");
     fresh.SetReceivedAs(9);
     EXPECT_EQ(fresh.ReceivedAsName(), "");
+}
+
+TEST(UndefinedFrame, ObjectAndSyncedLyricTextsAreReEncodedForVersion3)
+{
+    // U+65E5 in UTF-8 and in UTF-16 with a byte order mark.
+    const ByteVector utf8 = {0xe6, 0x97, 0xa5};
+    const ByteVector utf16 = {0xff, 0xfe, 0xe5, 0x65};
+    const ByteVector geob =
+        Cat({{3}, B("text/plain"), {0}, B("f"), utf8, {0}, B("d"), {0}, B("data")});
+    auto object = ReadFrame<TUndefinedFrame>("GEOB", geob, 4);
+    EXPECT_EQ(object->RenderBody(4), geob);
+    EXPECT_EQ(object->RenderBody(3), Cat({{1},
+                                          B("text/plain"),
+                                          {0},
+                                          {0xff, 0xfe, 'f', 0, 0xe5, 0x65, 0, 0},
+                                          {0xff, 0xfe, 'd', 0, 0, 0},
+                                          B("data")}));
+
+    const ByteVector sylt = Cat(
+        {{3}, B("eng"), {2, 1}, utf8, {0}, B("a"), {0}, {0, 0, 0, 9}, B("b"), {0}, {0, 0, 1, 0}});
+    auto lyrics = ReadFrame<TUndefinedFrame>("SYLT", sylt, 4);
+    EXPECT_EQ(lyrics->RenderBody(3), Cat({{1},
+                                          B("eng"),
+                                          {2, 1},
+                                          utf16,
+                                          {0, 0},
+                                          {0xff, 0xfe, 'a', 0, 0, 0},
+                                          {0, 0, 0, 9},
+                                          {0xff, 0xfe, 'b', 0, 0, 0},
+                                          {0, 0, 1, 0}}));
+    // Latin-1 and UTF-16 bodies are valid in version 3 and stay as they are.
+    const ByteVector latin1 = Cat({{0}, B("text/plain"), {0}, B("f"), {0}, B("d"), {0}, B("x")});
+    EXPECT_EQ(ReadFrame<TUndefinedFrame>("GEOB", latin1, 4)->RenderBody(3), latin1);
 }
 
 TEST(UndefinedFrame, KeepsTheRawBody)

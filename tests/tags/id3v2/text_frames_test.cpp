@@ -244,7 +244,10 @@ TEST(GenreFrame, ReferencesInTheRefinementShowTheirNames)
         {"(RX)(CR)", "Cover", true},
         {"Rock", "Rock", false},
         {std::string("Rock\0Techno", 11), "Rock/Techno", false},
-        {std::string("17\0" "18", 5), "Techno", true},
+        {std::string("17\0"
+                     "18",
+                     5),
+         "Techno", true},
         {std::string("17\0Chiptune", 11), "Chiptune", false},
     };
     for (const auto& c : cases) {
@@ -263,8 +266,14 @@ TEST(GenreFrame, SeveralVersion4GenresTakeTheVersion3Form)
         std::string v4, v3;
     } cases[] = {
         {std::string("Rock\0Techno", 11), "Rock/Techno"},
-        {std::string("17\0" "18", 5), "(17)(18)"},
-        {std::string("Chiptune\0" "17\0RX", 14), "(17)(RX)Chiptune"},
+        {std::string("17\0"
+                     "18",
+                     5),
+         "(17)(18)"},
+        {std::string("Chiptune\0"
+                     "17\0RX",
+                     14),
+         "(17)(RX)Chiptune"},
         {std::string("17\0(Live)", 9), "(17)((Live)"},
         {"17", "17"},
     };

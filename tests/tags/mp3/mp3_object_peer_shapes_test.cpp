@@ -71,8 +71,8 @@ std::vector<std::string> framesOf(const ByteVector& rendered)
     const int version = tagBytes[3];
     for (std::size_t pos = 10; pos + 10 <= tagBytes.size() && tagBytes[pos] != 0;) {
         const std::string id = tagBytes.mid(pos, 4).toString();
-        const std::size_t size = version == 4 ? syncsafe::decode(tagBytes, pos + 4)
-                                              : tagBytes.be32(pos + 4);
+        const std::size_t size =
+            version == 4 ? syncsafe::decode(tagBytes, pos + 4) : tagBytes.be32(pos + 4);
         const std::string body = tagBytes.mid(pos + 10, size).toString();
         if (id == "TXXX") {
             const std::size_t zero = body.find('\0', 1);
@@ -133,9 +133,9 @@ TEST(Mp3PeerShapes, SettingTheCommentChangesTheOneShownAndNoMachineComment)
         std::string text;
         Frames written; // COMM frames as description=text
     } cases[] = {
-        {{comment("iTunNORM", " 0000"), comment("", "Old")}, "New",
-         {"iTunNORM= 0000", "=New"}},
-        {{comment("iTunNORM", " 0000"), comment("Tagged", "Old")}, "New",
+        {{comment("iTunNORM", " 0000"), comment("", "Old")}, "New", {"iTunNORM= 0000", "=New"}},
+        {{comment("iTunNORM", " 0000"), comment("Tagged", "Old")},
+         "New",
          {"iTunNORM= 0000", "Tagged=New"}},
         {{comment("iTunNORM", " 0000")}, "New", {"iTunNORM= 0000", "=New"}},
         {{comment("iTunNORM", " 0000"), comment("", "Old")}, "", {"iTunNORM= 0000"}},
@@ -182,7 +182,11 @@ TEST(Mp3PeerShapes, GenreReferencesAfterTheFirstAreFurtherGenres)
         {3, "(17)Live", "Live"},
         {3, "(17)(255)", "Rock"},
         {4, std::string("Rock\0Techno", 11), "Rock/Techno"},
-        {4, std::string("17\0" "18", 5), "Rock/Techno"},
+        {4,
+         std::string("17\0"
+                     "18",
+                     5),
+         "Rock/Techno"},
     };
     for (const auto& c : cases) {
         TMP3Object mp3;
@@ -190,7 +194,8 @@ TEST(Mp3PeerShapes, GenreReferencesAfterTheFirstAreFurtherGenres)
         ASSERT_TRUE(mp3.ID3v2().Read(stored, "g.mp3"));
         EXPECT_EQ(mp3.GetGenre(), c.genre) << c.text;
         // The stored text stays as it is.
-        const auto version = c.version == 3 ? TID32WriteVersion::Version3 : TID32WriteVersion::Version4;
+        const auto version =
+            c.version == 3 ? TID32WriteVersion::Version3 : TID32WriteVersion::Version4;
         EXPECT_EQ(mp3.ID3v2().Render(version).Bytes, stored) << c.text;
     }
 }
@@ -217,8 +222,8 @@ TEST(Mp3PeerShapes, CommonTextFramesOutsideTheListAreReadAsText)
 
 TEST(Mp3PeerShapes, SettingOrClearingTheRecordingDateKeepsTheVersion3FramesInStep)
 {
-    const ByteVector stored = tag(3, {text(3, "TYER", "1999"), text(3, "TDAT", "0605"),
-                                      text(3, "TIME", "1230")});
+    const ByteVector stored =
+        tag(3, {text(3, "TYER", "1999"), text(3, "TDAT", "0605"), text(3, "TIME", "1230")});
     struct Case
     {
         const char* name;
@@ -226,25 +231,54 @@ TEST(Mp3PeerShapes, SettingOrClearingTheRecordingDateKeepsTheVersion3FramesInSte
         Frames version3, version4;
         const char* date;
     } cases[] = {
-        {"unchanged", [](TMP3Object&) {},
-         {"TYER=1999", "TDAT=0605", "TIME=1230"}, {"TDRC=1999-05-06T12:30"}, "05-06"},
-        {"new year", [](TMP3Object& m) { m.SetRecordingYear("2004"); },
-         {"TYER=2004"}, {"TDRC=2004"}, ""},
-        {"new day", [](TMP3Object& m) { m.SetRecordingDate("07-08"); },
-         {"TYER=1999", "TDAT=0807", "TIME=1230"}, {"TDRC=1999-07-08T12:30"}, "07-08"},
-        {"year and day", [](TMP3Object& m) {
+        {"unchanged",
+         [](TMP3Object&) {},
+         {"TYER=1999", "TDAT=0605", "TIME=1230"},
+         {"TDRC=1999-05-06T12:30"},
+         "05-06"},
+        {"new year",
+         [](TMP3Object& m) { m.SetRecordingYear("2004"); },
+         {"TYER=2004"},
+         {"TDRC=2004"},
+         ""},
+        {"new day",
+         [](TMP3Object& m) { m.SetRecordingDate("07-08"); },
+         {"TYER=1999", "TDAT=0807", "TIME=1230"},
+         {"TDRC=1999-07-08T12:30"},
+         "07-08"},
+        {"year and day",
+         [](TMP3Object& m) {
              m.SetRecordingYear("2004");
              m.SetRecordingDate("07-08");
          },
-         {"TYER=2004", "TDAT=0807"}, {"TDRC=2004-07-08"}, "07-08"},
-        {"day cleared", [](TMP3Object& m) { m.SetRecordingDate(""); },
-         {"TYER=1999"}, {"TDRC=1999"}, ""},
-        {"all cleared", [](TMP3Object& m) {
+         {"TYER=2004", "TDAT=0807"},
+         {"TDRC=2004-07-08"},
+         "07-08"},
+        {"day cleared",
+         [](TMP3Object& m) { m.SetRecordingDate(""); },
+         {"TYER=1999"},
+         {"TDRC=1999"},
+         ""},
+        {"all cleared",
+         [](TMP3Object& m) {
              m.SetRecordingYear("");
              m.SetRecordingDate("");
          },
-         {}, {}, ""},
+         {},
+         {},
+         ""},
         {"removed", [](TMP3Object& m) { m.RemoveFrame("TDRC"); }, {}, {}, ""},
+        {"version 3 year removed", [](TMP3Object& m) { m.RemoveFrame("TYER"); }, {}, {}, ""},
+        {"frame text",
+         [](TMP3Object& m) { m.SetFrameText("TDRC", "2010"); },
+         {"TYER=2010"},
+         {"TDRC=2010"},
+         ""},
+        {"version 3 year as frame text",
+         [](TMP3Object& m) { m.SetFrameText("TYER", "2010"); },
+         {"TYER=2010"},
+         {"TDRC=2010"},
+         ""},
     };
     for (const auto& c : cases) {
         TMP3Object mp3;
@@ -284,5 +318,6 @@ TEST(Mp3PeerShapes, Version4FramesAVersion3TagKeepsAsUserTextsStayReadableAndEdi
     EXPECT_EQ(mp3.GetFrameText("TMOO"), "");
     EXPECT_EQ(framesOf(mp3.ID3v2().Render(TID32WriteVersion::Version4).Bytes),
               Frames{"TDRL=2005-09-10"});
-    EXPECT_EQ(framesOf(mp3.ID3v2().Render(TID32WriteVersion::Version3).Bytes), Frames{"TXXX:RELEASETIME=2005-09-10"});
+    EXPECT_EQ(framesOf(mp3.ID3v2().Render(TID32WriteVersion::Version3).Bytes),
+              Frames{"TXXX:RELEASETIME=2005-09-10"});
 }

@@ -28,7 +28,8 @@ bool isTimeOfDay(std::string_view time)
     if (time.size() < 3 || time[0] != 'T' || !textslices::isDigits(time.substr(1, 2)))
         return false;
     for (std::size_t at = 3; at < time.size(); at += 3)
-        if (time.size() < at + 3 || time[at] != ':' || !textslices::isDigits(time.substr(at + 1, 2)))
+        if (time.size() < at + 3 || time[at] != ':' ||
+            !textslices::isDigits(time.substr(at + 1, 2)))
             return false;
     return time.size() <= 9;
 }

@@ -1,6 +1,36 @@
 #include "tags/id3v2/frames/undefined_frame.h"
 
+#include "tags/id3v2/id3v2_fields.h"
 #include "tags/toolkit/syncsafe.h"
+
+namespace {
+
+// GEOB and SYLT carry texts in the encoding their first byte names; a version 3 tag has neither
+// UTF-8 nor UTF-16BE, so there they are written as UTF-16 with byte order marks. The object or
+// the lyric timings between the texts stay as they are.
+ByteVector withVersion3Encoding(const std::string& id, const ByteVector& body)
+{
+    using id3v2fields::Encoding;
+    id3v2fields::Reader r(body);
+    const Encoding from = id3v2fields::EncodingOf(r.Byte());
+    ByteVector out{static_cast<std::uint8_t>(Encoding::Utf16)};
+    if (id == "GEOB") {
+        id3v2fields::AppendLatin1(out, r.Latin1Terminated(), true);              // MIME type
+        id3v2fields::AppendText(out, r.Terminated(from), Encoding::Utf16, true); // file name
+        id3v2fields::AppendText(out, r.Terminated(from), Encoding::Utf16, true); // description
+        appendBytes(out, r.RestBytes());
+        return out;
+    }
+    appendBytes(out, r.Bytes(5)); // language, timestamp format, content type
+    id3v2fields::AppendText(out, r.Terminated(from), Encoding::Utf16, true);
+    while (!r.AtEnd()) {
+        id3v2fields::AppendText(out, r.Terminated(from), Encoding::Utf16, true);
+        appendBytes(out, r.Bytes(4));
+    }
+    return out;
+}
+
+} // namespace
 
 void TUndefinedFrame::SetData(ByteVector data)
 {
@@ -40,8 +70,16 @@ void TUndefinedFrame::ParseBody(ByteView body, int majorVersion)
     m_data = body.mid(pos).toVector();
 }
 
+bool TUndefinedFrame::needsVersion3Encoding(int majorVersion) const
+{
+    return majorVersion < 4 && !IsOpaque() && (ID() == "GEOB" || ID() == "SYLT") &&
+           !m_data.empty() && !id3v2fields::EncodingValidFor(m_data[0], majorVersion);
+}
+
 ByteVector TUndefinedFrame::RenderFields(int majorVersion) const
 {
+    if (needsVersion3Encoding(majorVersion))
+        return withVersion3Encoding(ID(), m_data);
     ByteVector out;
     if (IsOpaque()) {
         if (majorVersion == 4) {
@@ -66,6 +104,8 @@ ByteVector TUndefinedFrame::RenderFields(int majorVersion) const
 
 bool TUndefinedFrame::OriginalFitsVersion(int majorVersion) const
 {
+    if (needsVersion3Encoding(majorVersion))
+        return false;
     return !IsOpaque() || majorVersion == m_readVersion;
 }
 
