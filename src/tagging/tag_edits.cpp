@@ -41,7 +41,8 @@ TagEdits& TagEdits::Track(int number, int total)
         m.SetTrackNo(number);
         m.SetTrackOf(total);
     });
-    return V1Number(V1Field::Track, std::clamp(number, 0, 255));
+    // A number ID3v1 cannot hold is no track there.
+    return V1Number(V1Field::Track, number >= 0 && number <= 255 ? number : 0);
 }
 
 TagEdits& TagEdits::Genre(const QString& text)

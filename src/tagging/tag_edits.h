@@ -24,7 +24,7 @@ public:
     TagEdits& Album(const QString& text);
     // The recording year as given (ID3v2) and as a number (ID3v1).
     TagEdits& Year(const QString& text);
-    // ID3v1 keeps track numbers up to 255; 0 means none.
+    // ID3v1 keeps track numbers up to 255; a larger one leaves it without a track.
     TagEdits& Track(int number, int total);
     // A name from the genre table sets both tags; any other text is an ID3v2 refinement and
     // clears the ID3v1 genre.

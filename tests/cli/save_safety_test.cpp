@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tagbytes;
 
@@ -222,4 +224,31 @@ TEST_F(SaveSafetyTest, ReadOnlyMountAndImmutableFileAreReportedWithTheSystemsRea
     }
     std::system(("chattr -i '" + file + "'").c_str());
     EXPECT_EQ(readAll(file), original);
+}
+
+// info writes each file's object as its turn comes: a file that cannot be read, in the middle
+// of a walk, still gives a valid array with its error object in its place.
+TEST_F(SaveSafetyTest, InfoStreamsAValidArrayWithUnreadableFilesInTheirPlace)
+{
+    const std::string sub = folder() + "album/";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    for (const char* name : {"a.mp3", "c.mp3"})
+        ASSERT_TRUE(writeWholeFile(sub + name, concat({makeTag(3, 200, name), mpeg})).ok());
+    ASSERT_EQ(::symlink((sub + "gone").c_str(), (sub + "b.mp3").c_str()), 0); // dangling
+    ASSERT_EQ(::mkfifo((sub + "b2.mp3").c_str(), 0644), 0);                   // never written
+    const RawResult r = cli({"info", "--json", "-r", folder()});
+    EXPECT_NE(r.exitCode, 0);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    const QJsonArray all = doc.array();
+    ASSERT_EQ(all.size(), 4);
+    const char* names[] = {"a.mp3", "b.mp3", "b2.mp3", "c.mp3"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(all[i].toObject()["file"].toString().endsWith(names[i])) << i;
+    EXPECT_EQ(all[0].toObject()["title"].toString(), "a.mp3");
+    EXPECT_TRUE(all[1].toObject().contains("error"));
+    EXPECT_TRUE(all[2].toObject().contains("error"));
+    EXPECT_EQ(all[3].toObject()["title"].toString(), "c.mp3");
+    EXPECT_GE(all[3].toObject()["mpeg"].toObject()["first_frame"].toInteger(), 200);
 }

@@ -81,6 +81,9 @@ SaveLock::SaveLock(const std::string& lockFolder, const std::string& audioFile)
     }
     bool existed = false;
     std::string error;
+    // The folder may have been removed since the program started: it is made again.
+    if (!lockFolder.empty())
+        ::mkdir(lockFolder.c_str(), 0700);
     held.fd = lockFile(m_lockFile, true, existed, error);
     if (held.fd < 0) {
         heldLocks().erase(m_lockFile);
