@@ -5,7 +5,6 @@
 #include "cli_commands.h"
 #include "cli_output.h"
 #include "file_walk.h"
-#include "json_text.h"
 #include "info_json.h"
 #include "tags/mp3/mp3_object.h"
 
@@ -110,7 +109,7 @@ FileReport reportOf(const QString& file, const TMP3Options& options, bool json)
         report.failed = true;
         const QString message = QString::fromStdString(loaded.message());
         if (json)
-            AppendJson(report.output, QJsonObject{{"file", file}, {"error", message}});
+            AppendErrorJson(report.output, file, message);
         else
             report.output =
                 ("orvane-cli: " + QString(message).replace("\r\n", "\n").replace('\r', '\n') +
@@ -119,7 +118,7 @@ FileReport reportOf(const QString& file, const TMP3Options& options, bool json)
         return report;
     }
     if (json) {
-        AppendJson(report.output, InfoJson(file, mp3));
+        AppendInfoJson(report.output, file, mp3);
     } else {
         QString text;
         printText(text, file, mp3);

@@ -13,139 +13,185 @@
 #include "tags/id3v2/frames/user_text_frame.h"
 #include "tags/mp3/mp3_object.h"
 
-#include <QJsonArray>
+#include "json_text.h"
+
+#include <QJsonDocument>
 #include <string>
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using Int = std::int64_t;
 
-QJsonObject frameJson(const TID32Frame& frame)
+void frameJson(JsonText& j, const TID32Frame& frame)
 {
-    QJsonObject o{{"id", q(frame.ID())}};
+    j.beginObject().member("id", frame.ID());
     if (auto* f = dynamic_cast<const TTxtFrame*>(&frame)) {
-        o["text"] = q(f->GetText());
+        j.member("text", f->GetText());
     } else if (auto* f = dynamic_cast<const TWebFrame*>(&frame)) {
-        o["url"] = q(f->GetText());
+        j.member("url", f->GetText());
     } else if (auto* f = dynamic_cast<const TTXXXFrame*>(&frame)) {
-        o["description"] = q(f->Description());
-        o["text"] = q(f->Value());
+        j.member("description", f->Description()).member("text", f->Value());
     } else if (auto* f = dynamic_cast<const TWXXXFrame*>(&frame)) {
-        o["description"] = q(f->Description());
-        o["url"] = q(f->URL());
+        j.member("description", f->Description()).member("url", f->URL());
     } else if (auto* f = dynamic_cast<const TCOMMFrame*>(&frame)) {
-        o["language"] = q(f->Language());
-        o["description"] = q(f->Description());
-        o["text"] = q(f->Text());
+        j.member("language", f->Language())
+            .member("description", f->Description())
+            .member("text", f->Text());
     } else if (auto* f = dynamic_cast<const TUSLTFrame*>(&frame)) {
-        o["language"] = q(f->Language());
-        o["description"] = q(f->Description());
-        o["text"] = q(f->Lyrics());
+        j.member("language", f->Language())
+            .member("description", f->Description())
+            .member("text", f->Lyrics());
     } else if (auto* f = dynamic_cast<const TUSERFrame*>(&frame)) {
-        o["language"] = q(f->Language());
-        o["text"] = q(f->Text());
+        j.member("language", f->Language()).member("text", f->Text());
     } else if (auto* f = dynamic_cast<const TAPICFrame*>(&frame)) {
-        o["mime"] = q(f->MIMEType());
-        o["type"] = f->PictureType();
-        o["description"] = q(f->Description());
-        o["size"] = static_cast<qint64>(f->PictureData().size());
+        j.member("mime", f->MIMEType())
+            .member("type", static_cast<Int>(f->PictureType()))
+            .member("description", f->Description())
+            .member("size", static_cast<Int>(f->PictureData().size()));
     } else if (auto* f = dynamic_cast<const TPOPMFrame*>(&frame)) {
-        o["email"] = q(f->Email());
-        o["rating"] = f->Rating();
+        j.member("email", f->Email()).member("rating", static_cast<Int>(f->Rating()));
     } else if (auto* f = dynamic_cast<const TPCNTFrame*>(&frame)) {
-        o["counter"] = static_cast<qint64>(f->Counter());
+        j.member("counter", static_cast<Int>(f->Counter()));
     } else if (auto* f = dynamic_cast<const TOWNEFrame*>(&frame)) {
-        o["owner"] = QJsonObject{{"price", q(f->Price())},
-                                 {"date", q(f->PurchaseDate())},
-                                 {"seller", q(f->Seller())}};
+        j.key("owner")
+            .beginObject()
+            .member("price", f->Price())
+            .member("date", f->PurchaseDate())
+            .member("seller", f->Seller())
+            .endObject();
     } else if (auto* f = dynamic_cast<const TCOMRFrame*>(&frame)) {
-        o["commercial"] = QJsonObject{{"price", q(f->Price())},
-                                      {"valid_until", q(f->ValidUntil())},
-                                      {"seller", q(f->Seller())},
-                                      {"description", q(f->Description())},
-                                      {"has_logo", f->HasLogo()}};
+        j.key("commercial")
+            .beginObject()
+            .member("price", f->Price())
+            .member("valid_until", f->ValidUntil())
+            .member("seller", f->Seller())
+            .member("description", f->Description())
+            .member("has_logo", static_cast<bool>(f->HasLogo()))
+            .endObject();
     } else {
-        o["size"] = static_cast<qint64>(frame.OriginalBody().size());
+        j.member("size", static_cast<Int>(frame.OriginalBody().size()));
     }
-    return o;
+    j.endObject();
 }
 
-QJsonValue id3v2Json(const TMP3Object& mp3)
+void id3v2Json(JsonText& j, const TMP3Object& mp3)
 {
-    if (!mp3.HasID3v2())
-        return QJsonValue::Null;
-    QJsonArray frames;
+    j.key("id3v2");
+    if (!mp3.HasID3v2()) {
+        j.null();
+        return;
+    }
+    j.beginObject()
+        .member("version", mp3.ID3v2().VersionText())
+        .member("size", static_cast<Int>(mp3.AudioStart()))
+        .key("frames")
+        .beginArray();
     for (const auto& frame : mp3.ID3v2().Frames())
         if (frame->IsPresent())
-            frames.append(frameJson(*frame));
-    return QJsonObject{{"version", q(mp3.ID3v2().VersionText())},
-                       {"size", static_cast<qint64>(mp3.AudioStart())},
-                       {"frames", frames}};
+            frameJson(j, *frame);
+    j.endArray().endObject();
 }
 
-QJsonValue id3v1Json(const TMP3Object& mp3)
+void id3v1Json(JsonText& j, const TMP3Object& mp3)
 {
-    if (!mp3.HasID3v1())
-        return QJsonValue::Null;
+    j.key("id3v1");
+    if (!mp3.HasID3v1()) {
+        j.null();
+        return;
+    }
     const TID31Object& v1 = mp3.ID3v1();
-    return QJsonObject{{"title", q(v1.Title())},       {"artist", q(v1.Artist())},
-                       {"album", q(v1.Album())},       {"year", q(v1.Year())},
-                       {"comment", q(v1.Comment())},   {"track", q(v1.TrackText())},
-                       {"genre", q(v1.GenreName())}};
+    j.beginObject()
+        .member("title", v1.Title())
+        .member("artist", v1.Artist())
+        .member("album", v1.Album())
+        .member("year", v1.Year())
+        .member("comment", v1.Comment())
+        .member("track", v1.TrackText())
+        .member("genre", v1.GenreName())
+        .endObject();
 }
 
-QJsonValue lyrics3Json(const TMP3Object& mp3)
+void lyrics3Json(JsonText& j, const TMP3Object& mp3)
 {
-    if (!mp3.HasLyrics3())
-        return QJsonValue::Null;
+    j.key("lyrics3");
+    if (!mp3.HasLyrics3()) {
+        j.null();
+        return;
+    }
     const TLyrics3Object& l = mp3.Lyrics3();
-    QStringList lines;
-    for (const auto& line : l.LyricLines())
-        lines.append(q(line));
-    return QJsonObject{{"size", static_cast<qint64>(l.Size())}, {"title", q(l.Title())},
-                       {"artist", q(l.Artist())},               {"album", q(l.Album())},
-                       {"author", q(l.Author())},               {"lyrics", lines.join("\n")}};
+    std::string lines;
+    bool firstLine = true;
+    for (const auto& line : l.LyricLines()) {
+        lines += (firstLine ? "" : "\n") + line;
+        firstLine = false;
+    }
+    j.beginObject()
+        .member("size", static_cast<Int>(l.Size()))
+        .member("title", l.Title())
+        .member("artist", l.Artist())
+        .member("album", l.Album())
+        .member("author", l.Author())
+        .member("lyrics", lines)
+        .endObject();
 }
 
-QJsonObject mpegJson(const TMP3Object& mp3)
+void mpegJson(JsonText& j, const TMP3Object& mp3)
 {
     const TMPEGObject& m = mp3.MPEG();
-    return QJsonObject{{"version", q(m.Version())},
-                       {"layer", q(m.Layer())},
-                       {"bitrate", m.Bitrate()},
-                       {"samplerate", m.SampleRate()},
-                       {"vbr", m.IsVBR()},
-                       {"frames", static_cast<qint64>(m.FrameCount())},
-                       {"length", q(m.Length())},
-                       {"duration_ms", static_cast<qint64>(m.DurationMs())},
-                       {"mode", q(m.Mode())},
-                       {"audio_start", static_cast<qint64>(mp3.AudioStart())},
-                       {"first_frame", static_cast<qint64>(m.FirstFrameOffset())},
-                       {"audio_end", static_cast<qint64>(mp3.AudioEnd())}};
+    j.key("mpeg")
+        .beginObject()
+        .member("version", m.Version())
+        .member("layer", m.Layer())
+        .member("bitrate", static_cast<Int>(m.Bitrate()))
+        .member("samplerate", static_cast<Int>(m.SampleRate()))
+        .member("vbr", static_cast<bool>(m.IsVBR()))
+        .member("frames", static_cast<Int>(m.FrameCount()))
+        .member("length", m.Length())
+        .member("duration_ms", static_cast<Int>(m.DurationMs()))
+        .member("mode", m.Mode())
+        .member("audio_start", static_cast<Int>(mp3.AudioStart()))
+        .member("first_frame", static_cast<Int>(m.FirstFrameOffset()))
+        .member("audio_end", static_cast<Int>(mp3.AudioEnd()))
+        .endObject();
 }
 
 } // namespace
 
+void AppendInfoJson(std::string& out, const QString& file, const TMP3Object& mp3)
+{
+    JsonText j(out);
+    j.beginObject()
+        .member("file", file.toStdString())
+        .member("tags", mp3.TagsText())
+        .member("artist", mp3.GetArtist())
+        .member("title", mp3.GetTitle())
+        .member("album", mp3.GetAlbum())
+        .member("year", mp3.GetYear())
+        .member("track", mp3.GetTrack())
+        .member("genre", mp3.GetGenre())
+        .member("comment", mp3.GetComment());
+    id3v2Json(j, mp3);
+    id3v1Json(j, mp3);
+    lyrics3Json(j, mp3);
+    mpegJson(j, mp3);
+    j.key("errors").beginArray();
+    for (const auto& e : mp3.DecodeErrors())
+        j.value(e);
+    j.endArray().endObject();
+}
+
+void AppendErrorJson(std::string& out, const QString& file, const QString& error)
+{
+    JsonText(out)
+        .beginObject()
+        .member("file", file.toStdString())
+        .member("error", error.toStdString())
+        .endObject();
+}
+
 QJsonObject InfoJson(const QString& file, const TMP3Object& mp3)
 {
-    QJsonArray errors;
-    for (const auto& e : mp3.DecodeErrors())
-        errors.append(q(e));
-    return QJsonObject{{"file", file},
-                       {"tags", q(mp3.TagsText())},
-                       {"artist", q(mp3.GetArtist())},
-                       {"title", q(mp3.GetTitle())},
-                       {"album", q(mp3.GetAlbum())},
-                       {"year", q(mp3.GetYear())},
-                       {"track", q(mp3.GetTrack())},
-                       {"genre", q(mp3.GetGenre())},
-                       {"comment", q(mp3.GetComment())},
-                       {"id3v2", id3v2Json(mp3)},
-                       {"id3v1", id3v1Json(mp3)},
-                       {"lyrics3", lyrics3Json(mp3)},
-                       {"mpeg", mpegJson(mp3)},
-                       {"errors", errors}};
+    std::string text;
+    AppendInfoJson(text, file, mp3);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }

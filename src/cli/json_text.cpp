@@ -1,19 +1,56 @@
 #include "json_text.h"
 
-#include <QJsonArray>
-#include <cmath>
 #include <cstdio>
 
 namespace {
 
-void appendValue(std::string& out, const QJsonValue& value);
-
-void appendString(std::string& out, const QString& text)
+// Length of the valid UTF-8 sequence at i, or 0.
+std::size_t sequenceAt(std::string_view s, std::size_t i)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    std::size_t length = c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (length == 0 || i + length > s.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((at(i + k) & 0xC0) != 0x80)
+            return 0;
+    if ((c == 0xE0 && at(i + 1) < 0xA0) || (c == 0xED && at(i + 1) > 0x9F) ||
+        (c == 0xF0 && at(i + 1) < 0x90) || (c == 0xF4 && at(i + 1) > 0x8F))
+        return 0; // overlong, surrogate or beyond U+10FFFF
+    return length;
+}
+
+bool plain(unsigned char c)
+{
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+void appendString(std::string& out, std::string_view text)
+{
     out.push_back('"');
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size();) {
+        // Runs of characters that need no escape go in at once.
+        std::size_t run = i;
+        while (run < text.size() && plain(static_cast<unsigned char>(text[run])))
+            ++run;
+        if (run > i) {
+            out.append(text.substr(i, run - i));
+            i = run;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = sequenceAt(text, i);
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";
@@ -31,75 +68,97 @@ void appendString(std::string& out, const QString& text)
             out += "\\t";
             break;
         default:
-            if (u < 0x20) {
+            if (c < 0x20) {
                 char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", u);
+                std::snprintf(escape, sizeof escape, "\\u%04x", c);
                 out += escape;
             } else {
-                out.push_back(c);
+                out.push_back(static_cast<char>(c));
             }
         }
+        ++i;
     }
     out.push_back('"');
 }
 
-void appendValue(std::string& out, const QJsonValue& value)
+} // namespace
+
+void JsonText::separate()
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        out += "null";
-        break;
-    case QJsonValue::Bool:
-        out += value.toBool() ? "true" : "false";
-        break;
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) {
-            out += std::to_string(static_cast<long long>(d));
-        } else if (std::isfinite(d)) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.17g", d);
-            out += text;
-        } else {
-            out += "null";
-        }
-        break;
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
     }
-    case QJsonValue::String:
-        appendString(out, value.toString());
-        break;
-    case QJsonValue::Array: {
-        out.push_back('[');
-        bool first = true;
-        for (const QJsonValue& item : value.toArray()) {
-            if (!first)
-                out.push_back(',');
-            first = false;
-            appendValue(out, item);
-        }
-        out.push_back(']');
-        break;
-    }
-    case QJsonValue::Object:
-        AppendJson(out, value.toObject());
-        break;
+    if (!m_first.empty()) {
+        if (!m_first.back())
+            m_out.push_back(',');
+        m_first.back() = false;
     }
 }
 
-} // namespace
-
-void AppendJson(std::string& out, const QJsonObject& object)
+JsonText& JsonText::beginObject()
 {
-    out.push_back('{');
-    bool first = true;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (!first)
-            out.push_back(',');
-        first = false;
-        appendString(out, it.key());
-        out.push_back(':');
-        appendValue(out, it.value());
-    }
-    out.push_back('}');
+    separate();
+    m_out.push_back('{');
+    m_first.push_back(true);
+    return *this;
+}
+
+JsonText& JsonText::endObject()
+{
+    m_out.push_back('}');
+    m_first.pop_back();
+    return *this;
+}
+
+JsonText& JsonText::beginArray()
+{
+    separate();
+    m_out.push_back('[');
+    m_first.push_back(true);
+    return *this;
+}
+
+JsonText& JsonText::endArray()
+{
+    m_out.push_back(']');
+    m_first.pop_back();
+    return *this;
+}
+
+JsonText& JsonText::key(std::string_view name)
+{
+    separate();
+    appendString(m_out, name);
+    m_out.push_back(':');
+    m_afterKey = true;
+    return *this;
+}
+
+JsonText& JsonText::value(std::string_view text)
+{
+    separate();
+    appendString(m_out, text);
+    return *this;
+}
+
+JsonText& JsonText::value(std::int64_t number)
+{
+    separate();
+    m_out += std::to_string(number);
+    return *this;
+}
+
+JsonText& JsonText::value(bool flag)
+{
+    separate();
+    m_out += flag ? "true" : "false";
+    return *this;
+}
+
+JsonText& JsonText::null()
+{
+    separate();
+    m_out += "null";
+    return *this;
 }

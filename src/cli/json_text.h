@@ -1,8 +1,40 @@
 #pragma once
 
-#include <QJsonObject>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// Compact JSON text of an object, appended to out: the same text QJsonDocument writes in its
-// compact form, without building a document first.
-void AppendJson(std::string& out, const QJsonObject& object);
+// Writes compact JSON text straight into a string: no document is built first, which makes
+// the command line's output as cheap as its reading. Text that is not valid UTF-8 is written
+// with replacement characters, so the output always parses.
+class JsonText
+{
+public:
+    explicit JsonText(std::string& out) : m_out(out) {}
+
+    JsonText& beginObject();
+    JsonText& endObject();
+    JsonText& beginArray();
+    JsonText& endArray();
+    // The name of the next member of an object.
+    JsonText& key(std::string_view name);
+    JsonText& value(std::string_view text);
+    JsonText& value(const char* text) { return value(std::string_view(text)); }
+    JsonText& value(std::int64_t number);
+    JsonText& value(int number) { return value(static_cast<std::int64_t>(number)); }
+    JsonText& value(bool flag);
+    JsonText& null();
+
+    // A member with a value, in one call.
+    template <class T> JsonText& member(std::string_view name, const T& v)
+    {
+        return key(name).value(v);
+    }
+
+private:
+    void separate();
+    std::string& m_out;
+    std::vector<bool> m_first; // per open object or array: no member written yet
+    bool m_afterKey = false;
+};
