@@ -45,8 +45,9 @@ protected:
         std::vector<std::string> args{"set"};
         args.insert(args.end(), s.edit.begin(), s.edit.end());
         args.push_back(file);
-        if (!s.second.empty())
+        if (!s.second.empty()) {
             args.push_back(secondFile());
+        }
         auto all = baseEnv();
         all.insert(all.end(), env.begin(), env.end());
         return runCliRaw(args, all);
@@ -81,11 +82,14 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
     const ByteVector mpeg = readAll(kMpeg);
     const std::string longTitle(300, 'L');
     const Scenario scenarios[] = {
-        {"rewrite", concat({makeTag(3, 60, "t"), mpeg, makeV1("old")}), {"--title", longTitle}},
-        {"in place", concat({makeTag(3, 4000, "t"), mpeg, makeV1("old")}), {"--title", "New"}},
-        {"in place, ID3v1 appended", concat({makeTag(3, 4000, "t"), mpeg}), {"--title", "New"}},
+        {"rewrite", concat({makeTag(3, 60, "t"), mpeg, makeV1("old")}), {"--title", longTitle},
+         false, {}},
+        {"in place", concat({makeTag(3, 4000, "t"), mpeg, makeV1("old")}), {"--title", "New"},
+         false, {}},
+        {"in place, ID3v1 appended", concat({makeTag(3, 4000, "t"), mpeg}), {"--title", "New"},
+         false, {}},
         {"hard-linked rewrite", concat({makeTag(3, 60, "t"), mpeg, makeV1("old")}),
-         {"--title", longTitle}, true},
+         {"--title", longTitle}, true, {}},
         {"batch of an in-place save and a rewrite",
          concat({makeTag(3, 4000, "t"), mpeg, makeV1("old")}), {"--album", std::string(600, 'A')},
          false, concat({makeTag(3, 60, "t"), mpeg})},
@@ -96,8 +100,9 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
     for (const Scenario& s : scenarios) {
         // The new files, as a run without faults writes them.
         ASSERT_TRUE(writeWholeFile(file, s.original).ok());
-        if (!s.second.empty())
+        if (!s.second.empty()) {
             ASSERT_TRUE(writeWholeFile(secondFile(), s.second).ok());
+        }
         ASSERT_EQ(set(s, file).exitCode, 0) << s.name;
         const ByteVector updated = readAll(file);
         const ByteVector secondUpdated = s.second.empty() ? ByteVector() : readAll(secondFile());
@@ -113,10 +118,12 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
                 ::unlink(link.c_str());
                 ::unlink(file.c_str());
                 ASSERT_TRUE(writeWholeFile(file, s.original).ok());
-                if (!s.second.empty())
+                if (!s.second.empty()) {
                     ASSERT_TRUE(writeWholeFile(secondFile(), s.second).ok());
-                if (s.hardLinked)
+                }
+                if (s.hardLinked) {
                     ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+                }
                 const RawResult r = set(s, file,
                                         {{"LD_PRELOAD", ORVANE_FAULT_SHIM},
                                          {"ORVANE_FAULT_AT", std::to_string(n)},
@@ -143,12 +150,15 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
                         // A file said to be unchanged is; one of them at least failed.
                         EXPECT_TRUE(now == s.original || now == updated) << at;
                         EXPECT_TRUE(now == s.original || secondOld) << at;
-                        if (r.err.find("The file " + file + " was not changed") != std::string::npos)
+                        if (r.err.find("The file " + file + " was not changed") !=
+                            std::string::npos) {
                             EXPECT_EQ(now, s.original) << at;
+                        }
                         if (!s.second.empty() &&
                             r.err.find("The file " + secondFile() + " was not changed") !=
-                                std::string::npos)
+                                std::string::npos) {
                             EXPECT_TRUE(secondOld) << at;
+                        }
                         EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << at;
                     }
                 } else {
@@ -166,8 +176,9 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
                 gotNew += after == updated;
                 EXPECT_EQ(entries(music()), expectedEntries) << at;
                 EXPECT_EQ(leftInCache(), std::vector<std::string>{}) << at;
-                if (s.hardLinked)
+                if (s.hardLinked) {
                     EXPECT_EQ(readAll(link), after) << at;
+                }
             }
             EXPECT_GT(trials, 3) << s.name << " " << mode;
             std::cout << "[ faults   ] " << s.name << ", " << mode << ": " << trials

@@ -54,23 +54,23 @@ TEST(TagWriter, EditsReachBothTagsAsTheOptionsSay)
 {
     const Case cases[] = {
         {"title", [](TagEdits& e) { e.Title("New"); },
-         {"New", "", "", "", "old comment", "New", "", ""}},
+         {"New", "", "", "", "old comment", "New", "", "", ""}},
         {"genre from the table", [](TagEdits& e) { e.Genre("Rock"); },
-         {"Old title", "", "", "Rock", "old comment", "Old v1", "", "Rock"}},
+         {"Old title", "", "", "Rock", "old comment", "Old v1", "", "Rock", ""}},
         {"genre outside the table", [](TagEdits& e) { e.Genre("Chiptune"); },
-         {"Old title", "", "", "Chiptune", "old comment", "Old v1", "", ""}},
+         {"Old title", "", "", "Chiptune", "old comment", "Old v1", "", "", ""}},
         {"track beyond ID3v1", [](TagEdits& e) { e.Track(300, 12); },
          {"Old title", "", "300/12", "", "old comment", "Old v1", "", "", ""}},
         {"track and total", [](TagEdits& e) { e.Track(7, 12); },
          {"Old title", "", "07/12", "", "old comment", "Old v1", "", "", "7"}},
         {"comment replaces the one shown", [](TagEdits& e) { e.Comment("new comment"); },
-         {"Old title", "", "", "", "new comment", "Old v1", "", ""}},
+         {"Old title", "", "", "", "new comment", "Old v1", "", "", ""}},
         {"year", [](TagEdits& e) { e.Year("2004"); },
-         {"Old title", "2004", "", "", "old comment", "Old v1", "2004", ""}},
+         {"Old title", "2004", "", "", "old comment", "Old v1", "2004", "", ""}},
         {"year in version 3", [](TagEdits& e) { e.Year("1999"); },
-         {"Old title", "1999", "", "", "old comment", "Old v1", "1999", ""}, true, true},
+         {"Old title", "1999", "", "", "old comment", "Old v1", "1999", "", ""}, true, true},
         {"ID3v1 left alone", [](TagEdits& e) { e.Title("Only v2").Year("2010"); },
-         {"Only v2", "2010", "", "", "old comment", "Old v1", "", ""}, false},
+         {"Only v2", "2010", "", "", "old comment", "Old v1", "", "", ""}, false},
     };
     ScopedOrvaneHome home;
     const std::string file = home.path().toStdString() + "song.mp3";

@@ -77,6 +77,26 @@ ByteVector FileReader::read(std::int64_t offset, std::size_t length)
     return out;
 }
 
+bool readWholeFile(const std::string& path, std::int64_t limit, ByteVector& bytes,
+                   std::string& error)
+{
+    FileReader reader(path);
+    if (!reader.isOpen()) {
+        error = reader.error();
+        return false;
+    }
+    if (reader.length() > limit) {
+        error = "it is larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    bytes = reader.read(0, static_cast<std::size_t>(reader.length()));
+    if (static_cast<std::int64_t>(bytes.size()) != reader.length()) {
+        error = systemErrorText();
+        return false;
+    }
+    return true;
+}
+
 bool fileExists(const std::string& path)
 {
     struct stat st {};

@@ -46,6 +46,11 @@ private:
     bool m_headLoaded = false;
 };
 
+// The whole of a regular file of at most limit bytes; false with the reason when it cannot be
+// read or is larger.
+bool readWholeFile(const std::string& path, std::int64_t limit, ByteVector& bytes,
+                   std::string& error);
+
 bool fileExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);
 // The text of errno for messages.

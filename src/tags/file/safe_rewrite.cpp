@@ -31,13 +31,6 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// A short hidden name in the file's own folder: the file's name plus a suffix could pass the
-// file system's name length limit.
-std::string temporaryPattern(const std::string& path)
-{
-    return folderOf(path) + "/" + kSaveTempPrefix + "XXXXXX";
-}
-
 // Extended attributes (access lists, desktop metadata) of the original go to the new file; a
 // name the file system refuses is skipped.
 void copyExtendedAttributes(int from, int to)

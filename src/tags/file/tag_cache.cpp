@@ -35,27 +35,6 @@ ByteVector freshHeader(WriteVersion v, std::int64_t bodySize)
     return header;
 }
 
-// The whole content of a cache file; false with the reason when it cannot be read.
-bool readCache(const std::string& cacheFile, std::int64_t limit, ByteVector& bytes,
-               std::string& error)
-{
-    FileReader reader(cacheFile);
-    if (!reader.isOpen()) {
-        error = reader.error();
-        return false;
-    }
-    if (reader.length() > limit) {
-        error = "the cache file is larger than a tag can be";
-        return false;
-    }
-    bytes = reader.read(0, static_cast<std::size_t>(reader.length()));
-    if (static_cast<std::int64_t>(bytes.size()) != reader.length()) {
-        error = systemErrorText();
-        return false;
-    }
-    return true;
-}
-
 std::string unchanged(const std::string& target)
 {
     return " The file " + target + " was not changed.";
@@ -107,7 +86,7 @@ CommitPlan CommitPlan::Make(const CommitRequest& request)
     if (writeV2) {
         ByteVector cached;
         std::string error;
-        if (!readCache(request.id3v2Cache, kMaxBodySize + 2 * kHeaderSize, cached, error))
+        if (!readWholeFile(request.id3v2Cache, kMaxBodySize + 2 * kHeaderSize, cached, error))
             return fail("Error reading the cached ID3v2 tag " + request.id3v2Cache + ": " + error +
                         "." + unchanged(target));
         const std::int64_t cachedSize = TID32Object::SizeOnDisk(ByteView(cached));
@@ -163,7 +142,7 @@ CommitPlan CommitPlan::Make(const CommitRequest& request)
     if (!request.id3v1Cache.empty()) {
         ByteVector record;
         std::string error;
-        if (!readCache(request.id3v1Cache, kID3v1Size, record, error) ||
+        if (!readWholeFile(request.id3v1Cache, kID3v1Size, record, error) ||
             record.size() != static_cast<std::size_t>(kID3v1Size))
             return fail("Error reading the cached ID3v1 tag " + request.id3v1Cache + ": " +
                         (error.empty() ? std::string("it is not 128 bytes long") : error) + "." +

@@ -22,22 +22,6 @@ std::string orNoDescription(const std::string& text)
     return text.empty() ? "No description" : text;
 }
 
-// Reads a whole file for embedding; false with the reason when it cannot be read.
-bool readEmbedded(const std::string& fileName, ByteVector& bytes, std::string& error)
-{
-    FileReader reader(fileName);
-    if (!reader.isOpen()) {
-        error = reader.error();
-        return false;
-    }
-    bytes = reader.read(0, static_cast<std::size_t>(reader.length()));
-    if (static_cast<std::int64_t>(bytes.size()) != reader.length()) {
-        error = systemErrorText();
-        return false;
-    }
-    return true;
-}
-
 // The file extension for a picture's MIME type, compared as stored.
 std::string extractExtension(const std::string& mime)
 {
@@ -278,7 +262,7 @@ Status TMP3Object::SetPicture(int i, const std::string& description, const std::
         return {};
     ByteVector data;
     std::string error;
-    if (!readEmbedded(fileName, data, error))
+    if (!readWholeFile(fileName, INT64_MAX, data, error))
         return Status::failure("Error embedding attached picture.\r\rFile: " + fileName +
                                "\r\r" + "Error: " + error);
     f->SetDescription(description);
@@ -498,7 +482,7 @@ Status TMP3Object::SetCommercial(int i, const std::string& description,
                                                                    : "";
     ByteVector logo;
     std::string error;
-    if (!readEmbedded(logoFile, logo, error))
+    if (!readWholeFile(logoFile, INT64_MAX, logo, error))
         return Status::failure("Error embedding attached picture (COMR).\r\rFile: " + logoFile +
                                "\r\r" + "Error: " + error);
     f->SetMIMEType(mime);

@@ -81,8 +81,9 @@ TEST_F(SafeRewriteTest, ModeOwnerAndExtendedAttributesAreKept)
     auto target = write("a.mp3", body);
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     const bool asRoot = ::geteuid() == 0;
-    if (asRoot)
+    if (asRoot) {
         ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+    }
     const char value[] = "kept";
     const bool withAttribute =
         ::setxattr(target.c_str(), "user.orvane.test", value, sizeof value, 0) == 0;

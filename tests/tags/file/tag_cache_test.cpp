@@ -241,7 +241,11 @@ TEST_F(TagCacheTest, BrokenTagIsNotWrittenOverUnlessReplacingIsAsked)
         auto target = write("broken.mp3", original);
         auto v2 = write("c.ID32", makeTag(3, 300, "new"));
         auto v1 = write("c.ID31", makeV1("new"));
-        auto plan = CommitPlan::Make({target, v2, v1});
+        CommitRequest request;
+        request.target = target;
+        request.id3v2Cache = v2;
+        request.id3v1Cache = v1;
+        auto plan = CommitPlan::Make(request);
         EXPECT_TRUE(plan.refusedBrokenTag()) << c.name;
         EXPECT_FALSE(plan.Perform().ok()) << c.name;
         EXPECT_EQ(readAll(target), original) << c.name;
