@@ -1,8 +1,9 @@
 #include "base/files/atomic_file_write.h"
 
 #include "base/files/local_path.h"
+#include "tags/file/file_access.h"
+#include "tags/file/save_intent.h"
 
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -33,14 +34,6 @@ std::string resolvedTarget(const std::string& path)
     return path;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
@@ -69,31 +62,32 @@ QString WriteFileReplacing(const QString& path, const QByteArray& bytes)
     if (replacing && !S_ISREG(old.st_mode))
         return "it is not a regular file";
 
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/.orvane-write-" +
-                    QString::number(QRandomGenerator::global()->generate(), 36).toStdString();
-        // 0666 lets the umask decide for a new file, as for any file the user makes.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return systemError(errno);
-    }
+    // Written unnamed and locked, named only when complete: a kill leaves nothing, or a file the
+    // next save in the folder recognises as left over and removes.
+    std::string error;
+    const int fd = createLockedFile(folder, kSaveTempPrefix, error, 0666);
     if (fd < 0)
-        return systemError(EEXIST);
-
-    int error = 0;
+        return QString::fromStdString(error);
+    std::string temporary;
+    int failed = 0;
     if (!writeAll(fd, bytes) || (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) ||
         ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return systemError(error);
+        failed = errno;
+    if (failed == 0) {
+        if (Status named = nameLockedFile(fd, folder, kSaveTempPrefix, "", "", temporary); !named) {
+            ::close(fd);
+            return QString::fromStdString(named.message());
+        }
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
+            failed = errno;
     }
+    if (failed != 0) {
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+        ::close(fd);
+        return systemError(failed);
+    }
+    ::close(fd);
     // The rename itself is durable once the folder is synced.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -174,9 +174,10 @@ std::string randomLetters(int count)
 
 } // namespace
 
-int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error)
+int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error,
+                     unsigned mode)
 {
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         // No unnamed files here: a named one, locked at once.
         std::string pattern = folder + "/" + prefix + "XXXXXX";

@@ -65,7 +65,9 @@ std::string canonicalPath(const std::string& path);
 // A new file in folder for writing, already locked (flock) when any other process can see it:
 // an unnamed file where the file system has them (it vanishes with a killed writer), else a
 // named one "<prefix>XXXXXX". -1 with the reason on failure.
-int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error);
+// mode is that of a new file before the umask (an unnamed one; a named one is 0600).
+int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error,
+                     unsigned mode = 0600);
 // The path of a file from createLockedFile, empty while it has none.
 std::string lockedFilePath(int fd);
 // Gives a file from createLockedFile its name: name when given (fails when it exists), else
