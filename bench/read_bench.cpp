@@ -110,7 +110,7 @@ int runSaveBench(int, char**)
     std::printf("save: in-place commit %s; file %lld bytes, tag %lld bytes, bytes written %lld "
                 "(the tag, and its old bytes in the save record)\n",
                 r.ok ? "ok" : "FAILED", static_cast<long long>(std::filesystem::file_size(path)),
-                TMP3Object::ID3v2SizeOnDisk(path), written);
+                static_cast<long long>(TMP3Object::ID3v2SizeOnDisk(path)), written);
     // Each in-place save syncs its record, the record's folder and the file (three fsyncs); a
     // rewrite syncs the new file and the folder (two).
     constexpr int kSaves = 40;

@@ -81,6 +81,9 @@ private:
 // Plans and performs in one step.
 Status Commit(const CommitRequest& request);
 
+// The sentence every failure that left the file as it was ends with.
+std::string UnchangedText(const std::string& target);
+
 // Length of the ID3v2 tag at the start of the file (header, body and a version 4 footer), or -1
 // when the file does not start with "ID3".
 std::int64_t ID3v2SizeOnDisk(const std::string& fileName);
