@@ -270,8 +270,10 @@ TID32VersionForms::Form TID32VersionForms::version4Form(const TID32Frame& frame)
         const ByteVector body = frame.RenderBody(4);
         if (frame.Header.HasOpaqueBody() || body.empty() || body[0] > 3)
             return {};
-        if (hasWritable("TIPL"))
+        // TIPL stands once in a tag: the first list goes over, as a reader keeps one.
+        if (hasWritable("TIPL") || m_peopleWritten)
             return {Kind::Drop, {}};
+        m_peopleWritten = true;
         return {Kind::Replace, {renamed("TIPL", body, 4)}};
     }
     if (id == "TRDA" && text)

@@ -68,6 +68,6 @@ private:
     int m_version;
     std::string m_joinedDate;                  // version 4: TDRC joined with TDAT and TIME
     std::set<std::string> m_superseded;        // version 4: version 3 frames the new dates replace
-    bool m_peopleWritten = false;              // version 3: the one IPLS of TIPL and TMCL is out
+    bool m_peopleWritten = false;              // the one people list (IPLS, or TIPL) is out
     std::set<std::string> m_replacedUserTexts; // version 3: TXXX descriptions set anew
 };

@@ -258,3 +258,13 @@ TEST(ID32Write, AFrameWithAnEmptyBodyIsNotWritten)
     const ByteVector once = tag.Render(TID32WriteVersion::Version4).Bytes;
     EXPECT_EQ(Hex(Reread(once, TID32WriteVersion::Version4)), Hex(once));
 }
+
+// Found by fuzzing: two IPLS frames written as version 4 became two TIPL frames, of which a
+// reader keeps one; only the first list goes over, so a second render gives the same bytes.
+TEST(ID32Write, TwoInvolvedPeopleListsBecomeOneTIPL)
+{
+    TID32Object tag;
+    tag.Read(ReadFixture("fuzz_two_involved_people_lists.id3"), "f.mp3");
+    const ByteVector once = tag.Render(TID32WriteVersion::Version4).Bytes;
+    EXPECT_EQ(Hex(Reread(once, TID32WriteVersion::Version4)), Hex(once));
+}
