@@ -2,7 +2,12 @@
 
 #include "base/files/local_path.h"
 
+#include "tags/file/path_key.h"
+
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -34,14 +39,15 @@ TagWriter::TagWriter(TagWriteOptions options, WritabilityCheck writable)
         m_writable = [](const QString&) { return true; };
 }
 
-TagWriter::Pending TagWriter::prepare(const QString& file, const TagEdits& edits) const
+TagWriter::Pending TagWriter::prepare(const QString& file, const TagEdits& edits,
+                                      std::unique_ptr<TagSaveSession> session) const
 {
     Pending p;
     p.out.file = file;
     Result& result = p.out.result;
     // Locked from reading the file to the end of the commit: a save of the same file elsewhere
     // waits, and neither loses the other's change.
-    p.session = std::make_unique<TagSaveSession>(m_options.commit.cacheFolder, file);
+    p.session = std::move(session);
     if (!p.session->locked()) {
         result.fail(p.session->error());
         return p;
@@ -95,7 +101,8 @@ void TagWriter::finish(Pending& p, const TagCommitResult& commit) const
 
 FileResult TagWriter::Write(const QString& file, const TagEdits& edits) const
 {
-    Pending p = prepare(file, edits);
+    Pending p =
+        prepare(file, edits, std::make_unique<TagSaveSession>(m_options.commit.cacheFolder, file));
     if (p.ready)
         finish(p, CommitCachedTags(file, p.caches.id3v2CacheFile, p.caches.id3v1CacheFile,
                                    m_options.commit, m_writable));
@@ -108,14 +115,32 @@ std::vector<FileResult> TagWriter::WriteAll(const QStringList& files, const TagE
     std::vector<FileResult> results;
     const int total = static_cast<int>(files.size());
     progress.SetMaximum(total);
-    for (int start = 0; start < total && !progress.StopRequested(); start += kGroupSize) {
+    for (int start = 0; start < total && !progress.StopRequested();) {
+        // The group: up to kGroupSize files, ending before a file that is in it already (its
+        // second save must see the first).
+        std::vector<std::pair<std::string, int>> members; // key, index
+        std::set<std::string> keys;
+        for (int i = start; i < total && members.size() < std::size_t(kGroupSize); ++i) {
+            std::string key = PathKey(LocalPath(files[i]));
+            if (!keys.insert(key).second)
+                break;
+            members.emplace_back(std::move(key), i);
+        }
+        // Locks are taken in the order of their keys: two batches over the same files in other
+        // orders never wait for each other in a circle.
+        std::vector<std::pair<std::string, int>> byKey = members;
+        std::sort(byKey.begin(), byKey.end());
+        std::map<int, std::unique_ptr<TagSaveSession>> sessions;
+        for (const auto& [key, i] : byKey)
+            sessions[i] = std::make_unique<TagSaveSession>(m_options.commit.cacheFolder, files[i]);
+
         std::vector<Pending> group;
         std::vector<CachedTagFiles> caches;
-        for (int i = start; i < std::min(total, start + kGroupSize); ++i) {
+        for (const auto& [key, i] : members) {
             if (progress.StopRequested())
                 break;
             progress.StepFile(i + 1, total);
-            group.push_back(prepare(files[i], edits));
+            group.push_back(prepare(files[i], edits, std::move(sessions[i])));
             if (group.back().ready)
                 caches.push_back(group.back().caches);
         }
@@ -127,6 +152,7 @@ std::vector<FileResult> TagWriter::WriteAll(const QStringList& files, const TagE
             p.session.reset();
             results.push_back(std::move(p.out));
         }
+        start = members.back().second + 1;
     }
     return results;
 }

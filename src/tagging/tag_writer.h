@@ -7,6 +7,7 @@
 #include "tags/mp3/mp3_object.h"
 
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 struct TagWriteOptions {
@@ -30,7 +31,8 @@ public:
 
 private:
     struct Pending;
-    Pending prepare(const QString& file, const TagEdits& edits) const;
+    Pending prepare(const QString& file, const TagEdits& edits,
+                    std::unique_ptr<TagSaveSession> session) const;
     void finish(Pending& pending, const TagCommitResult& commit) const;
 
     TagWriteOptions m_options;

@@ -252,3 +252,36 @@ TEST_F(SaveSafetyTest, InfoStreamsAValidArrayWithUnreadableFilesInTheirPlace)
     EXPECT_EQ(all[3].toObject()["title"].toString(), "c.mp3");
     EXPECT_GE(all[3].toObject()["mpeg"].toObject()["first_frame"].toInteger(), 200);
 }
+
+// A batch holds the locks of a group of files at once: two batches over the same files in
+// opposite orders must both finish, and a file named twice is saved twice.
+TEST_F(SaveSafetyTest, BatchesOverTheSameFilesInOtherOrdersBothFinish)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back(folder() + "f" + std::to_string(i) + ".mp3");
+        ASSERT_TRUE(writeWholeFile(files.back(), concat({makeTag(3, 300, "t"), mpeg})).ok());
+    }
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::string> forward{"set", "--no-v1", "--artist", "Forward"};
+        std::vector<std::string> backward{"set", "--no-v1", "--album", "Backward"};
+        forward.insert(forward.end(), files.begin(), files.end());
+        backward.insert(backward.end(), files.rbegin(), files.rend());
+        RawResult a, b;
+        std::thread other([&] { b = cli(backward); });
+        a = cli(forward);
+        other.join();
+        ASSERT_EQ(a.exitCode, 0) << a.err;
+        ASSERT_EQ(b.exitCode, 0) << b.err;
+    }
+    for (const std::string& file : files) {
+        const QJsonObject o = info(file);
+        EXPECT_EQ(o["artist"].toString(), "Forward");
+        EXPECT_EQ(o["album"].toString(), "Backward");
+    }
+    // The same file twice in one run: the second save sees the first.
+    const RawResult twice = cli({"set", "--no-v1", "--comment", std::string(3000, 'c'), files[0],
+                                 files[0]});
+    EXPECT_EQ(twice.exitCode, 0) << twice.err;
+    EXPECT_EQ(info(files[0])["comment"].toString().size(), 3000);
+}
