@@ -27,6 +27,12 @@ std::string slurp(int fd)
 RawResult runCliRaw(const std::vector<std::string>& args,
                     const std::vector<std::pair<std::string, std::string>>& env)
 {
+    return runRaw(ORVANE_BINARY_DIR "/orvane-cli", args, env);
+}
+
+RawResult runRaw(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::pair<std::string, std::string>>& env)
+{
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -42,7 +48,6 @@ RawResult runCliRaw(const std::vector<std::string>& args,
     for (auto& e : envText)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = ORVANE_BINARY_DIR "/orvane-cli";
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     for (auto& a : all)

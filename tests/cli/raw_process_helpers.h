@@ -15,3 +15,6 @@ struct RawResult {
 
 RawResult runCliRaw(const std::vector<std::string>& args,
                     const std::vector<std::pair<std::string, std::string>>& env);
+// The same for any program.
+RawResult runRaw(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::pair<std::string, std::string>>& env);

@@ -186,3 +186,74 @@ TEST_F(SaveFaultsTest, EveryKillAndFailureLeavesTheOldFileOrTheNewOne)
         }
     }
 }
+
+// The windows commit one file at a time, with the record beside the file and syncs of its own.
+TEST_F(SaveFaultsTest, TheWindowsSingleCommitLeavesTheOldFileOrTheNewOne)
+{
+    const ByteVector mpeg = readAll(kMpeg);
+    struct Single {
+        const char* name;
+        ByteVector original, id3v2, id3v1;
+        bool hardLinked;
+    };
+    const Single cases[] = {
+        {"in place", concat({makeTag(3, 4000, "old"), mpeg, makeV1("old")}),
+         makeTag(3, 3000, "new"), makeV1("new"), false},
+        {"in place, ID3v1 appended", concat({makeTag(3, 4000, "old"), mpeg}),
+         makeTag(3, 4000, "new"), makeV1("new"), false},
+        {"hard-linked rewrite", concat({makeTag(3, 100, "old"), mpeg, makeV1("old")}),
+         makeTag(3, 3000, "new"), makeV1("new"), true},
+    };
+    const std::string file = music() + "/a.mp3";
+    const std::string link = linkDir.path().toStdString() + "/b.mp3";
+    const std::string cacheFolder = home() + "/cache";
+    const std::string v2 = home() + "/a.ID32", v1 = home() + "/a.ID31";
+    const std::string mark = home() + "/fault-injected";
+    auto commitOnce = [&](std::vector<std::pair<std::string, std::string>> env) {
+        return runRaw(ORVANE_COMMIT_ONCE, {file, v2, v1, cacheFolder}, env);
+    };
+    for (const Single& c : cases) {
+        auto fresh = [&] {
+            ::unlink(link.c_str());
+            ::unlink(file.c_str());
+            ASSERT_TRUE(writeWholeFile(file, c.original).ok());
+            ASSERT_TRUE(writeWholeFile(v2, c.id3v2).ok());
+            ASSERT_TRUE(writeWholeFile(v1, c.id3v1).ok());
+            if (c.hardLinked) {
+                ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+            }
+        };
+        fresh();
+        ASSERT_EQ(commitOnce({}).exitCode, 0) << c.name;
+        const ByteVector updated = readAll(file);
+        for (const char* mode : {"kill", "fail"}) {
+            int trials = 0;
+            for (int n = 1; n < 100; ++n) {
+                ::unlink(mark.c_str());
+                fresh();
+                const RawResult r = commitOnce({{"LD_PRELOAD", ORVANE_FAULT_SHIM},
+                                                {"ORVANE_FAULT_AT", std::to_string(n)},
+                                                {"ORVANE_FAULT_MODE", mode},
+                                                {"ORVANE_FAULT_MARK", mark}});
+                if (::access(mark.c_str(), F_OK) != 0)
+                    break;
+                ++trials;
+                const std::string at = std::string(c.name) + ", " + mode + " at call " +
+                                       std::to_string(n) + ": " + r.err;
+                if (std::string(mode) == "fail") {
+                    EXPECT_EQ(readAll(file), r.exitCode == 0 ? updated : c.original) << at;
+                }
+                runCliRaw({"info", file}, baseEnv()); // the next touch of the folder
+                const ByteVector after = readAll(file);
+                EXPECT_TRUE(after == c.original || after == updated) << at;
+                EXPECT_EQ(entries(music()), std::vector<std::string>{"a.mp3"}) << at;
+                if (c.hardLinked) {
+                    EXPECT_EQ(readAll(link), after) << at;
+                }
+            }
+            EXPECT_GT(trials, 3) << c.name << " " << mode;
+            std::cout << "[ faults   ] single commit, " << c.name << ", " << mode << ": "
+                      << trials << " trials\n";
+        }
+    }
+}

@@ -357,9 +357,10 @@ t.save(sys.argv[1], v2_version=4)
             if (!frame.contains("enc"))
                 continue;
             EXPECT_LE(frame["enc"].toInt(), 1) << frame["id"].toString().toStdString();
-            if (frame["id"].toString() != "IPLS")
+            if (frame["id"].toString() != "IPLS") {
                 EXPECT_EQ(frame["values"].toArray().size(), 1)
                     << frame["id"].toString().toStdString();
+            }
         }
         EXPECT_EQ(rawValues(ours, "TPE1"), QStringList{"Artist A/Artist B"});
         EXPECT_EQ(rawValues(ours, "TCON"), QStringList{"Rock/Techno"});

@@ -401,7 +401,7 @@ private slots:
     {
         const QString target = folder() + "ext/";
         QDir().mkpath(target);
-        for (const QString& name : {"song.mp3", "README"}) {
+        for (const char* name : {"song.mp3", "README"}) {
             QFile file(target + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
