@@ -220,6 +220,8 @@ TagSaveSession::TagSaveSession(const QString& cacheFolder, const QString& audioF
         removeFile(m_id3v1Cache);
     }
     RecoverInterruptedSavesBeside(audioFile);
+    // Batches of other processes keep their records in the cache folder.
+    RecoverInterruptedSavesThrottled(LocalPath(cacheFolder));
 }
 
 TagSaveSession::~TagSaveSession() = default;
@@ -238,7 +240,7 @@ QStringList RecoverInterruptedSavesBeside(const QString& file)
 {
     QStringList problems;
     for (const std::string& text :
-         RecoverInterruptedSavesOnce(folderOf(canonicalPath(LocalPath(file)))))
+         RecoverInterruptedSavesThrottled(folderOf(canonicalPath(LocalPath(file)))))
         problems.append(QString::fromStdString(text));
     return problems;
 }

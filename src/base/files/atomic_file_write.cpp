@@ -65,16 +65,18 @@ QString WriteFileReplacing(const QString& path, const QByteArray& bytes)
     // Written unnamed and locked, named only when complete: a kill leaves nothing, or a file the
     // next save in the folder recognises as left over and removes.
     std::string error;
-    const int fd = createLockedFile(folder, kSaveTempPrefix, error, 0666);
+    std::string temporary; // empty while unnamed
+    const int fd = createLockedFile(folder, kSaveTempPrefix, error, temporary, 0666);
     if (fd < 0)
         return QString::fromStdString(error);
-    std::string temporary;
     int failed = 0;
     if (!writeAll(fd, bytes) || (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) ||
         ::fsync(fd) != 0)
         failed = errno;
     if (failed == 0) {
         if (Status named = nameLockedFile(fd, folder, kSaveTempPrefix, "", "", temporary); !named) {
+            if (!temporary.empty())
+                ::unlink(temporary.c_str());
             ::close(fd);
             return QString::fromStdString(named.message());
         }

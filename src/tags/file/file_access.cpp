@@ -139,24 +139,6 @@ std::string canonicalPath(const std::string& path)
 
 namespace {
 
-// The path of a file created with a name, by its descriptor.
-std::string namedPathOf(int fd)
-{
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return {};
-    target[n] = '\0';
-    return target;
-}
-
-bool isUnnamed(int fd)
-{
-    return namedPathOf(fd).ends_with(" (deleted)") || namedPathOf(fd).empty();
-}
-
 std::string randomLetters(int count)
 {
     static const char kLetters[] =
@@ -172,12 +154,22 @@ std::string randomLetters(int count)
     return out;
 }
 
+// An unnamed file can only be given a name through /proc.
+bool canNameUnnamedFiles()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
 } // namespace
 
 int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error,
-                     unsigned mode)
+                     std::string& path, unsigned mode)
 {
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
+    path.clear();
+    int fd = canNameUnnamedFiles()
+                 ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode))
+                 : -1;
     if (fd < 0) {
         // No unnamed files here: a named one, locked at once.
         std::string pattern = folder + "/" + prefix + "XXXXXX";
@@ -186,21 +178,16 @@ int createLockedFile(const std::string& folder, const std::string& prefix, std::
             error = systemErrorText();
             return -1;
         }
+        path = pattern;
     }
     ::flock(fd, LOCK_EX);
     return fd;
 }
 
-std::string lockedFilePath(int fd)
-{
-    return isUnnamed(fd) ? std::string() : namedPathOf(fd);
-}
-
 Status nameLockedFile(int fd, const std::string& folder, const std::string& prefix,
                       const std::string& suffix, const std::string& name, std::string& path)
 {
-    if (!isUnnamed(fd)) {
-        path = namedPathOf(fd);
+    if (!path.empty()) {
         if (name.empty() && suffix.empty())
             return {};
         const std::string wanted = name.empty() ? path + suffix : folder + "/" + name;
@@ -215,9 +202,13 @@ Status nameLockedFile(int fd, const std::string& folder, const std::string& pref
         path = folder + "/" + (name.empty() ? prefix + randomLetters(6) + suffix : name);
         if (::linkat(AT_FDCWD, source, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return {};
-        if (errno != EEXIST || !name.empty())
-            return Status::failure(systemErrorText());
+        if (errno != EEXIST || !name.empty()) {
+            const std::string why = systemErrorText();
+            path.clear();
+            return Status::failure(why);
+        }
     }
+    path.clear();
     return Status::failure(std::strerror(EEXIST));
 }
 

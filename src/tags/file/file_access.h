@@ -63,15 +63,14 @@ std::string fileNameOf(const std::string& path);
 std::string canonicalPath(const std::string& path);
 
 // A new file in folder for writing, already locked (flock) when any other process can see it:
-// an unnamed file where the file system has them (it vanishes with a killed writer), else a
-// named one "<prefix>XXXXXX". -1 with the reason on failure.
-// mode is that of a new file before the umask (an unnamed one; a named one is 0600).
+// an unnamed file where the file system has them (it vanishes with a killed writer), else one
+// named "<prefix>XXXXXX", whose path goes to path (left empty for an unnamed one). mode is that
+// of an unnamed file before the umask (a named one is 0600). -1 with the reason on failure.
 int createLockedFile(const std::string& folder, const std::string& prefix, std::string& error,
-                     unsigned mode = 0600);
-// The path of a file from createLockedFile, empty while it has none.
-std::string lockedFilePath(int fd);
+                     std::string& path, unsigned mode = 0600);
 // Gives a file from createLockedFile its name: name when given (fails when it exists), else
-// "<prefix>XXXXXX<suffix>" with random letters. The path it has now goes to path.
+// "<prefix>XXXXXX<suffix>" with random letters. path is the file's path so far (empty while
+// unnamed) and receives its path now.
 Status nameLockedFile(int fd, const std::string& folder, const std::string& prefix,
                       const std::string& suffix, const std::string& name, std::string& path);
 

@@ -153,11 +153,11 @@ Status SafeRewrite::write()
 
     // Unnamed while it is written where the file system allows: a kill leaves nothing behind.
     std::string error;
-    const int fd = createLockedFile(folderOf(m_path), kSaveTempPrefix, error);
+    std::string tempPath; // empty while unnamed
+    const int fd = createLockedFile(folderOf(m_path), kSaveTempPrefix, error, tempPath);
     if (fd < 0)
         return Status::failure("Cannot create a temporary file in " + folderOf(m_path) + ": " +
                                error + ".");
-    std::string tempPath = lockedFilePath(fd); // empty while unnamed
     auto fail = [&](const std::string& why) {
         if (!tempPath.empty())
             ::unlink(tempPath.c_str());

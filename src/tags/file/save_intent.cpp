@@ -3,8 +3,9 @@
 #include "tags/file/file_access.h"
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <mutex>
-#include <set>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -302,14 +303,14 @@ std::unique_ptr<IntentRecord> IntentRecord::Write(const std::string& folder,
     // Written unnamed (or under a temporary name), locked, and given its name only when
     // complete and synced: a record under its final name is never one still being written.
     std::string error;
-    const int fd = createLockedFile(folder, kSaveTempPrefix, error);
+    std::string final; // empty while unnamed
+    const int fd = createLockedFile(folder, kSaveTempPrefix, error, final);
     if (fd < 0) {
         error_ = Status::failure("Cannot create a save record in " + folder + ": " + error);
         return nullptr;
     }
     const std::string finalName =
         companion.empty() ? std::string() : fileNameOf(companion) + kIntentSuffix;
-    std::string final;
     Status written = writeAllAt(fd, 0, SaveIntent::Render(intents));
     if (written && ::fsync(fd) != 0)
         written = Status::failure(systemErrorText());
@@ -319,7 +320,7 @@ std::unique_ptr<IntentRecord> IntentRecord::Write(const std::string& folder,
         written = syncFolder(folder);
     if (!written) {
         if (!final.empty())
-            ::unlink(final.c_str());
+            ::unlink(final.c_str()); // its name, or the temporary name of a named one
         ::close(fd);
         error_ = Status::failure("Cannot write a save record in " + folder + ": " +
                                  written.message());
@@ -396,19 +397,23 @@ std::vector<std::string> RecoverInterruptedSaves(const std::string& folder)
     return problems;
 }
 
-std::vector<std::string> RecoverInterruptedSavesOnce(const std::string& folder)
+std::vector<std::string> RecoverInterruptedSavesThrottled(const std::string& folder)
 {
+    constexpr auto kInterval = std::chrono::seconds(5);
     static std::mutex mutex;
-    static std::set<std::string> done;
+    static std::map<std::string, std::chrono::steady_clock::time_point> lastLook;
+    const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex);
-        if (!done.insert(folder).second)
+        auto it = lastLook.find(folder);
+        if (it != lastLook.end() && now - it->second < kInterval)
             return {};
+        lastLook[folder] = now;
     }
     auto problems = RecoverInterruptedSaves(folder);
     if (!problems.empty()) {
         std::lock_guard lock(mutex);
-        done.erase(folder); // what could not be recovered is tried again at the next touch
+        lastLook.erase(folder); // what could not be recovered is tried again at the next touch
     }
     return problems;
 }

@@ -81,10 +81,10 @@ private:
 // removes their temporary files (".orvane-save-*"); files of running saves are left alone.
 // Returns the messages of records that could not be applied (they stay for the next try).
 std::vector<std::string> RecoverInterruptedSaves(const std::string& folder);
-// The same, once per folder in the life of this process: what a save cut short left there is
-// dealt with at the first touch; later ones find only what this process's own saves leave,
-// and those clean up after themselves. Batches touch each folder once instead of once a file.
-std::vector<std::string> RecoverInterruptedSavesOnce(const std::string& folder);
+// The same, at most once every few seconds per folder: a batch touches each folder once
+// instead of once a file, and a program that runs for days still meets what another process
+// left behind since its last look.
+std::vector<std::string> RecoverInterruptedSavesThrottled(const std::string& folder);
 
 // Copies size bytes of from into to from their starts, cuts to at size and syncs it.
 Status CopyFileInto(int from, int to, std::int64_t size);

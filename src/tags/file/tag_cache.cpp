@@ -44,7 +44,7 @@ CommitPlan CommitPlan::Make(const CommitRequest& request)
     };
 
     // A save of this folder that was cut short is finished or undone before the file is read.
-    RecoverInterruptedSavesOnce(folderOf(canonicalPath(target)));
+    RecoverInterruptedSavesThrottled(folderOf(canonicalPath(target)));
     FileReader file(target);
     if (!file.isOpen())
         return fail("Cannot open " + target + ": " + file.error() + "." + UnchangedText(target));
