@@ -1,12 +1,17 @@
 #include "explorer/explorer_files.h"
 
+#include "base/files/local_path.h"
+
 #include <QDir>
-#include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
 #include <filesystem>
 #include <system_error>
 
@@ -27,24 +32,71 @@ QStringList masksOf(const QString& mask)
     return masks;
 }
 
-void scan(const QString& folder, const QStringList& masks, QStringList& files,
-          QSet<QString>& walked)
+// The folder's entries as the file system lists them, by their bytes: names that are not
+// valid UTF-8 are kept (PathFromLocal) rather than dropped as Qt's listing drops them.
+struct Entries {
+    QStringList files;   // anything but a folder whose name matches
+    QStringList folders; // folders and links to folders
+};
+
+Entries entriesOf(const QString& folder, const QList<QRegularExpression>& masks)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || walked.contains(canonical))
+    Entries out;
+    const std::string local = LocalPath(withSlash(folder));
+    DIR* dir = ::opendir(local.c_str());
+    if (!dir)
+        return out;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {};
+        const bool isFolder = ::stat((local + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        const QString shown = PathFromLocal(name);
+        if (isFolder) {
+            out.folders.append(shown);
+            continue;
+        }
+        const QString matched = ShownPath(shown); // a pattern cannot match lone surrogates
+        for (const QRegularExpression& mask : masks)
+            if (mask.match(matched).hasMatch()) {
+                out.files.append(shown);
+                break;
+            }
+    }
+    ::closedir(dir);
+    return out;
+}
+
+QList<QRegularExpression> patternsOf(const QStringList& masks)
+{
+    QList<QRegularExpression> patterns;
+    for (const QString& mask : masks)
+        patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
+                                           QRegularExpression::CaseInsensitiveOption));
+    return patterns;
+}
+
+void scan(const QString& folder, const QList<QRegularExpression>& masks, QStringList& files,
+          std::set<std::string>& walked)
+{
+    char* real = ::realpath(LocalPath(folder).c_str(), nullptr);
+    if (!real)
         return;
-    walked.insert(canonical);
-    QDirIterator matches(folder, masks, QDir::Files | QDir::Hidden | QDir::System);
-    while (matches.hasNext())
-        files.append(withSlash(folder) + QFileInfo(matches.next()).fileName());
-    QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (folders.hasNext())
-        scan(withSlash(folders.next()), masks, files, walked);
+    const bool seen = !walked.insert(real).second;
+    std::free(real);
+    if (seen)
+        return;
+    const Entries entries = entriesOf(folder, masks);
+    for (const QString& name : entries.files)
+        files.append(withSlash(folder) + name);
+    for (const QString& sub : entries.folders)
+        scan(withSlash(withSlash(folder) + sub), masks, files, walked);
 }
 
 std::string local(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return LocalPath(path);
 }
 
 void clearReadOnly(const QString& fileName)
@@ -70,15 +122,14 @@ void copyWhole(const fs::path& from, const fs::path& target, std::error_code& er
 
 void ScanFolderRecursive(const QString& folder, const QString& mask, QStringList& files)
 {
-    QSet<QString> walked;
-    scan(withSlash(folder), masksOf(mask), files, walked);
+    std::set<std::string> walked;
+    scan(withSlash(folder), patternsOf(masksOf(mask)), files, walked);
 }
 
 void ListFolderMatching(const QString& folder, const QString& mask, QStringList& files)
 {
-    QDirIterator matches(folder, masksOf(mask), QDir::Files | QDir::Hidden | QDir::System);
-    while (matches.hasNext())
-        files.append(withSlash(folder) + QFileInfo(matches.next()).fileName());
+    for (const QString& name : entriesOf(folder, patternsOf(masksOf(mask))).files)
+        files.append(withSlash(folder) + name);
 }
 
 QString CleanExtensionAnswer(const QString& answer)

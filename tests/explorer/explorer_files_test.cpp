@@ -1,5 +1,6 @@
 #include "explorer/explorer_files.h"
 #include "explorer/list_sort.h"
+#include "base/files/local_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,4 +170,33 @@ TEST(ListSort, NumbersSizesAndTimesSortByValue)
     EXPECT_EQ(SortKindOf("Size"), SortKind::Number);
     EXPECT_EQ(SortKindOf("Length"), SortKind::Time);
     EXPECT_EQ(SortKindOf("Artist"), SortKind::Text);
+}
+
+// Names that are not valid UTF-8 are listed (shown with replacement marks) and still reach
+// their files: reading, copying and moving use the original bytes.
+TEST(FolderScan, NamesThatAreNotUtf8AreListedAndReachTheirFiles)
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString() + "/";
+    const std::string name = "caf\xe9 \xff.mp3";
+    ASSERT_EQ(::mkdir((root + "sub").c_str(), 0755), 0);
+    for (const std::string& path : {root + name, root + "sub/" + name}) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("bytes", f);
+        std::fclose(f);
+    }
+    QStringList files;
+    ScanFolderRecursive(dir.path(), "*.mp3", files);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files)
+        EXPECT_EQ(LocalPath(file).substr(LocalPath(file).rfind('/') + 1), name);
+    QStringList direct;
+    ListFolderMatching(dir.path(), "*.MP3", direct);
+    ASSERT_EQ(direct.size(), 1);
+
+    ASSERT_EQ(::mkdir((root + "copies").c_str(), 0755), 0);
+    EXPECT_TRUE(CopyFileToFolder(direct[0], dir.path() + "/copies").ok);
+    EXPECT_EQ(::access((root + "copies/" + name).c_str(), F_OK), 0);
+    std::filesystem::remove_all(root); // Qt's removal cannot reach such names
 }

@@ -97,3 +97,14 @@ bool HasForeignBytes(const QString& path)
             return true;
     return false;
 }
+
+QString ShownPath(const QString& path)
+{
+    if (!HasForeignBytes(path))
+        return path;
+    QString shown = path;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (isEscape(shown[i].unicode()) && !(i > 0 && shown[i - 1].isHighSurrogate()))
+            shown[i] = QChar::ReplacementCharacter;
+    return shown;
+}

@@ -12,5 +12,7 @@
 QString PathFromLocal(const std::string& bytes);
 QString PathFromLocal(const char* bytes);
 std::string LocalPath(const QString& path);
+// The name as it is shown (and matched against masks): each foreign byte a replacement mark.
+QString ShownPath(const QString& path);
 // Whether the name holds bytes that are not valid UTF-8 (Qt's file classes would miss it).
 bool HasForeignBytes(const QString& path);
