@@ -1,4 +1,5 @@
 #include "base/files/local_path.h"
+#include "support/removed_at_end.h"
 #include "catalogue/catalogue_scan.h"
 #include "catalogue/file_record_reader.h"
 #include "catalogue/record_file_path.h"
@@ -58,18 +59,6 @@ protected:
     FakeReader reader;
     QStringList reports;
     int aid = -1;
-};
-
-// Removes a folder with everything in it, names that are not UTF-8 included (Qt's removal
-// cannot see them).
-struct RemovedAtEnd
-{
-    std::string path;
-    ~RemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <QDir>
+#include "support/removed_at_end.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -40,18 +41,6 @@ QByteArray readBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Removes a folder with everything in it, names that are not UTF-8 included (Qt's removal
-// cannot see them).
-struct RemovedAtEnd
-{
-    std::string path;
-    ~RemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "explorer/explorer_files.h"
 #include "explorer/list_sort.h"
 #include "base/files/local_path.h"
+#include "support/removed_at_end.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,7 @@ TEST(FolderScan, NamesThatAreNotUtf8AreListedAndReachTheirFiles)
 {
     QTemporaryDir dir;
     const std::string root = dir.path().toStdString() + "/";
+    const RemovedAtEnd removed{root}; // Qt's removal cannot reach such names
     const std::string name = "caf\xe9 \xff.mp3";
     ASSERT_EQ(::mkdir((root + "sub").c_str(), 0755), 0);
     for (const std::string& path : {root + name, root + "sub/" + name}) {
@@ -198,5 +200,4 @@ TEST(FolderScan, NamesThatAreNotUtf8AreListedAndReachTheirFiles)
     ASSERT_EQ(::mkdir((root + "copies").c_str(), 0755), 0);
     EXPECT_TRUE(CopyFileToFolder(direct[0], dir.path() + "/copies").ok);
     EXPECT_EQ(::access((root + "copies/" + name).c_str(), F_OK), 0);
-    std::filesystem::remove_all(root); // Qt's removal cannot reach such names
 }

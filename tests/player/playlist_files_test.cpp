@@ -1,4 +1,5 @@
 #include "base/files/local_path.h"
+#include "support/removed_at_end.h"
 #include "player/playlists/playlist_files.h"
 #include "player/playlists/playlist_paths.h"
 
@@ -39,18 +40,6 @@ struct MusicFolder
         const QString path = root() + "/" + relative;
         writeBytes(path, "ID3");
         return path;
-    }
-};
-
-// Removes a folder with everything in it, names that are not UTF-8 included (Qt's removal
-// cannot see them).
-struct RemovedAtEnd
-{
-    std::string path;
-    ~RemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
     }
 };
 

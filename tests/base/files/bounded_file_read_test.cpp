@@ -1,4 +1,5 @@
 #include "base/files/atomic_file_write.h"
+#include "support/removed_at_end.h"
 #include "base/files/bounded_file_read.h"
 #include "base/files/local_path.h"
 
@@ -62,18 +63,6 @@ std::set<std::string> entriesOf(const QString& folder)
     ::closedir(dir);
     return names;
 }
-
-// Removes a folder with everything in it, names that are not UTF-8 included (Qt's removal
-// cannot see them).
-struct RemovedAtEnd
-{
-    std::string path;
-    ~RemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 } // namespace
 
