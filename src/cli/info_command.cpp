@@ -130,7 +130,7 @@ FileReport reportOf(const QString& file, const TMP3Options& options, bool json)
 // Files are read on worker threads a window ahead of the writer, which prints each file's
 // report as soon as its turn comes: output order is the order of the walk, and memory holds
 // only the window.
-constexpr int kWindow = 64;
+constexpr int kWindow = 256;
 
 } // namespace
 
