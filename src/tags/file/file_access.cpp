@@ -77,24 +77,90 @@ ByteVector FileReader::read(std::int64_t offset, std::size_t length)
     return out;
 }
 
+namespace {
+
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a special file";
+}
+
+} // namespace
+
+WholeFileRead readWholeFile(const std::string& path, std::int64_t limit)
+{
+    WholeFileRead result;
+    auto fail = [&](WholeFileRead::Problem problem, std::string error) {
+        result.problem = problem;
+        result.error = std::move(error);
+        result.bytes.clear();
+        return std::move(result);
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(WholeFileRead::Problem::Unreadable, systemErrorText());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(WholeFileRead::Problem::Unreadable, systemErrorText());
+    if (!S_ISREG(st.st_mode))
+        return fail(WholeFileRead::Problem::NotRegular,
+                    std::string("it is not a regular file but ") + kindOf(st.st_mode));
+    result.size = st.st_size;
+    if (st.st_size > limit)
+        return fail(WholeFileRead::Problem::TooLarge, {});
+    // One byte more than the size tells a file that grew while it was read.
+    result.bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::int64_t total = 0;
+    for (;;) {
+        if (total == static_cast<std::int64_t>(result.bytes.size())) {
+            if (total > limit) {
+                result.size = total;
+                return fail(WholeFileRead::Problem::TooLarge, {});
+            }
+            result.bytes.resize(static_cast<std::size_t>(
+                std::min<std::int64_t>(limit + 1, total * 2 + 4096)));
+        }
+        const ssize_t got = ::read(fd, result.bytes.data() + total,
+                                   result.bytes.size() - static_cast<std::size_t>(total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(WholeFileRead::Problem::Unreadable, systemErrorText());
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (total > limit) {
+        result.size = total;
+        return fail(WholeFileRead::Problem::TooLarge, {});
+    }
+    result.bytes.resize(static_cast<std::size_t>(total));
+    return result;
+}
+
 bool readWholeFile(const std::string& path, std::int64_t limit, ByteVector& bytes,
                    std::string& error)
 {
-    FileReader reader(path);
-    if (!reader.isOpen()) {
-        error = reader.error();
-        return false;
-    }
-    if (reader.length() > limit) {
+    WholeFileRead read = readWholeFile(path, limit);
+    if (read.problem == WholeFileRead::Problem::TooLarge)
         error = "it is larger than " + std::to_string(limit) + " bytes";
-        return false;
-    }
-    bytes = reader.read(0, static_cast<std::size_t>(reader.length()));
-    if (static_cast<std::int64_t>(bytes.size()) != reader.length()) {
-        error = systemErrorText();
-        return false;
-    }
-    return true;
+    else
+        error = read.error;
+    bytes = std::move(read.bytes);
+    return read.ok();
 }
 
 bool fileExists(const std::string& path)

@@ -46,8 +46,21 @@ private:
     bool m_headLoaded = false;
 };
 
-// The whole of a regular file of at most limit bytes; false with the reason when it cannot be
-// read or is larger.
+// Reading a whole small file: only a regular file (opened without blocking, so a named pipe
+// nobody writes to returns at once; its kind checked on what was opened), and only up to a cap,
+// so that a link to /dev/zero never fills the memory. A file that grows past the cap while it
+// is read is refused too.
+struct WholeFileRead {
+    enum class Problem { None, Unreadable, NotRegular, TooLarge };
+    Problem problem = Problem::None;
+    ByteVector bytes;
+    // Unreadable: the system's reason; NotRegular: "it is not a regular file but a named pipe".
+    std::string error;
+    std::int64_t size = 0; // TooLarge: the size found
+    bool ok() const { return problem == Problem::None; }
+};
+WholeFileRead readWholeFile(const std::string& path, std::int64_t limit);
+// The same with the reason as text ("it is larger than N bytes" when too large).
 bool readWholeFile(const std::string& path, std::int64_t limit, ByteVector& bytes,
                    std::string& error);
 
