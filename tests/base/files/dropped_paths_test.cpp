@@ -1,20 +1,10 @@
 #include "base/files/dropped_paths.h"
+#include "touch_helpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void touch(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-}
-
-} // namespace
 
 TEST(DroppedPaths, FoldersCountTheirMatchingFilesEverythingElseCountsOne)
 {

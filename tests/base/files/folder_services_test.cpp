@@ -1,4 +1,5 @@
 #include "base/files/folder_services.h"
+#include "touch_helpers.h"
 #include "app/services/product_links.h"
 #include "base/settings/reg_object.h"
 #include "support/test_home.h"
@@ -8,17 +9,6 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
-
-namespace {
-
-void touch(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-}
-
-} // namespace
 
 TEST(FolderServices, CountAudioFilesRecursesAndAddsToTheCounter)
 {
