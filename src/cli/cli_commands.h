@@ -14,6 +14,7 @@ struct Command {
 int runCatalogue(QStringList args);
 int runInfo(QStringList args);
 int runSet(QStringList args);
+int runTransform(QStringList args);
 
 int runPlaylist(QStringList args);
 

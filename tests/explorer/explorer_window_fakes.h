@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMap>
+#include <functional>
+
 // Fakes for the file list window's widget tests: the main window's services with a recording
 // progress window, a player, and dialogs that answer from a script.
 
@@ -85,6 +88,20 @@ public:
     bool ProgressCancelled() const override { return cancelAfterSteps && stepsShown > 0; }
     const TSkinObject& Skin() const override { return skin; }
     void ShowHelpContext(int) override {}
+    QString ApplyTextTransforms(const QString& text) override { return transform(text); }
+    void ReloadTextTransformSettings() override { ++transformReloads; }
+    void ShowTextTransformSettings(int page) override { transformPagesShown.append(page); }
+    QStringList ReadValueHistory(const QString& table) override { return histories.value(table); }
+    void AddValueHistory(const QString& table, const QString& text) override
+    {
+        addedHistory.append(table + "=" + text);
+    }
+
+    std::function<QString(const QString&)> transform = [](const QString& text) { return text; };
+    int transformReloads = 0;
+    QList<int> transformPagesShown;
+    QMap<QString, QStringList> histories;
+    QStringList addedHistory;
 
     bool fileSelected = false;
 };

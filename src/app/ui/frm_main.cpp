@@ -288,6 +288,7 @@ void TfrmMain::applyStoredSettings()
         m_mdiArea->LoadPicture(background.picture);
     SetBackgroundMode(int(background.mode));
     m_timeMode = m_settings.GetTimeMode() == 1 ? 1 : 0;
+    ReloadTextTransformSettings();
     if (winamp)
         winamp->SetTimeMode(m_timeMode == 1 ? PlayerControl::Remaining : PlayerControl::Elapsed);
 }
@@ -419,9 +420,9 @@ void TfrmMain::connectActions()
     connect(a.actViewTextFile, &QAction::triggered, this,
             [this] { AddChildWindow(new TfrmTextViewer, TSkinObject::kIconTagEditor); });
     // The dialogs of these commands come with their own windows; until then they are off.
-    for (QAction* later : {a.actPrefs, a.actWordReplacer, a.actInvokeCapitalizer,
-                           a.actInvokeWordConverter, a.actDBBackup, a.actDBRestore})
+    for (QAction* later : {a.actPrefs, a.actDBBackup, a.actDBRestore})
         later->setEnabled(false);
+    connect(a.actWordReplacer, &QAction::triggered, this, [this] { actWordReplacerExecute(); });
     connect(a.actInvokeCapitalizer, &QAction::triggered, this, [this] {
         m_wordReplacerPage = 1;
         m_actions.actWordReplacer->trigger();

@@ -4,6 +4,7 @@
 #include "app/ui/main_actions.h"
 #include "base/ui/main_services.h"
 #include "base/ui/progress_service.h"
+#include "tools/text_transforms.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -69,6 +70,11 @@ public:
     void ShowPlayerState(const QString& text) override;
     const TSkinObject& Skin() const override { return *skin; }
     void ShowHelpContext(int context) override;
+    QString ApplyTextTransforms(const QString& text) override;
+    void ReloadTextTransformSettings() override;
+    void ShowTextTransformSettings(int page) override;
+    QStringList ReadValueHistory(const QString& table) override;
+    void AddValueHistory(const QString& table, const QString& text) override;
 
     const MainActions& Actions() const { return m_actions; }
     BackgroundMdiArea* ClientArea() const { return m_mdiArea; }
@@ -135,6 +141,7 @@ private:
     void showTipOfTheDay();
     void clientDoubleClicked(bool shiftHeld, bool onPicture);
     void moveRows(bool up);
+    void actWordReplacerExecute();
     void play();
     void loadBackgroundPicture();
     void changeColor();
@@ -153,6 +160,7 @@ private:
     QStringList m_wordOriginals;
     QStringList m_wordReplacements;
     bool m_wordRulesLoaded = false;
+    TextTransformSettings m_transformSettings;
     QString m_fileMask = "*.mp3";
     QString m_backgroundPicturePath;
     bool m_firstActivation = true;

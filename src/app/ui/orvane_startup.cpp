@@ -1,5 +1,7 @@
 #include "app/ui/orvane_startup.h"
 
+#include "app/ui/explorer_tool_set.h"
+
 #include "base/log/app_log.h"
 #include "base/log/log_lines.h"
 #include "base/files/program_folder.h"
@@ -76,7 +78,7 @@ int RunOrvane(const DatabaseEngineDetection& detection)
     std::unique_ptr<TdmOrvane> dmOrvane;
     ChildWindowFactory windows;
     windows.createFileList = [&settings](MainServices& services) -> QWidget* {
-        return new TfrmMP3Explorer(services, settings);
+        return new TfrmMP3Explorer(services, settings, MakeExplorerTools(settings));
     };
     TfrmMain frmMain(settings, log, CreatePlayerControl(settings), std::move(windows));
     const auto frmDirAdd = createLongLivedDialog(&frmMain, "frmDirAdd", "Orvane - Add Directories");

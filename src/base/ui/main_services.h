@@ -55,4 +55,16 @@ public:
     virtual const TSkinObject& Skin() const = 0;
     // Opens the help page of a context number.
     virtual void ShowHelpContext(int context) = 0;
+
+    // The user's text transforms (word rules and capitalisation) run over a text.
+    virtual QString ApplyTextTransforms(const QString& text) = 0;
+    // Rereads the action sequence and the rule options from the settings.
+    virtual void ReloadTextTransformSettings() = 0;
+    // Opens the Word / Character Converter on a page: 0 the word rules, 1 the capitaliser.
+    virtual void ShowTextTransformSettings(int page) = 0;
+
+    // The catalogue's value histories (tblArtists, tblTitles, ...): the texts typed before, for
+    // the completion lists of the editors. Empty when no catalogue is open.
+    virtual QStringList ReadValueHistory(const QString& table) = 0;
+    virtual void AddValueHistory(const QString& table, const QString& text) = 0;
 };
