@@ -3,10 +3,13 @@
 #include "cli_commands.h"
 #include "cli_output.h"
 #include "console_progress.h"
+#include "stored_transforms.h"
 #include "tagging/tag_writer.h"
 #include "tags/tables/genre_object.h"
 
 #include <QRegularExpression>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace cli {
@@ -17,7 +20,7 @@ const char* const kUsage =
     "                      [--replace-broken-tag] FILE...\n"
     "                      [--frame ID=TEXT]... [--remove ID]... [--v1 FIELD=VALUE]...\n"
     "                      [--artist T] [--title T] [--album T] [--year Y] [--track N[/M]]\n"
-    "                      [--genre G] [--comment T]\n\n"
+    "                      [--genre G] [--comment T] [--transform]\n\n"
     "Changes tags the way the editors do: the new tags go to the tag cache folder and are then\n"
     "written into each file (in place when they fit, else by a safe rewrite with padding).\n"
     "--artist and the other field options set both the ID3v2 frame and the ID3v1 field;\n"
@@ -25,7 +28,11 @@ const char* const kUsage =
     "track or genre. --v23/--v24 choose the ID3v2 version written (default: the settings).\n"
     "An ID3v2 tag that cannot be read (a size beyond the end of the file, an unknown version,\n"
     "undefined flags) is not written over unless --replace-broken-tag is given; its contents\n"
-    "are then lost and the audio behind it is kept.";
+    "are then lost and the audio behind it is kept.\n"
+    "--transform runs the stored word rules and capitalisation (see transform --help) over the\n"
+    "texts set: artist, title, album, comment, text frames and ID3v1 texts.";
+
+using Transform = std::function<QString(const QString&)>;
 
 bool splitAssignment(const QString& text, QString& key, QString& value)
 {
@@ -37,17 +44,18 @@ bool splitAssignment(const QString& text, QString& key, QString& value)
     return true;
 }
 
-bool v1Edit(const QString& field, const QString& value, TagEdits& edits, QString& error)
+bool v1Edit(const QString& field, const QString& value, TagEdits& edits, QString& error,
+            const Transform& transform)
 {
     using Field = TagEdits::V1Field;
     if (field == "title")
-        edits.V1Text(Field::Title, value);
+        edits.V1Text(Field::Title, transform(value));
     else if (field == "artist")
-        edits.V1Text(Field::Artist, value);
+        edits.V1Text(Field::Artist, transform(value));
     else if (field == "album")
-        edits.V1Text(Field::Album, value);
+        edits.V1Text(Field::Album, transform(value));
     else if (field == "comment")
-        edits.V1Text(Field::Comment, value);
+        edits.V1Text(Field::Comment, transform(value));
     else if (field == "year") {
         bool ok = false;
         const int n = value.toInt(&ok);
@@ -81,7 +89,7 @@ bool v1Edit(const QString& field, const QString& value, TagEdits& edits, QString
 // Parses the options into edits and file names; false with a message on bad input.
 bool parse(QStringList args, TagEdits& edits, QStringList& files,
            std::optional<bool>& version3, bool& noV1, bool& noV2, int& padding,
-           bool& replaceBroken, QString& error)
+           bool& replaceBroken, const Transform& transform, QString& error)
 {
     auto value = [&](int& i) -> std::optional<QString> {
         if (i + 1 >= args.size()) {
@@ -98,6 +106,8 @@ bool parse(QStringList args, TagEdits& edits, QStringList& files,
             noV1 = true;
         } else if (a == "--no-v2") {
             noV2 = true;
+        } else if (a == "--transform") {
+            // Taken before the other options: it applies to texts given before it as well.
         } else if (a == "--replace-broken-tag") {
             replaceBroken = true;
         } else if (a == "--padding") {
@@ -119,7 +129,7 @@ bool parse(QStringList args, TagEdits& edits, QStringList& files,
                 error = "--frame sets text (T...) and URL (W...) frames, not " + id;
                 return false;
             }
-            edits.Frame(id, text);
+            edits.Frame(id, id.startsWith('T') ? transform(text) : text);
         } else if (a == "--remove") {
             auto v = value(i);
             if (!v)
@@ -136,18 +146,18 @@ bool parse(QStringList args, TagEdits& edits, QStringList& files,
                 error = error.isEmpty() ? "--v1 takes FIELD=VALUE" : error;
                 return false;
             }
-            if (!v1Edit(field, text, edits, error))
+            if (!v1Edit(field, text, edits, error, transform))
                 return false;
         } else if (a == "--artist" || a == "--title" || a == "--album") {
             auto v = value(i);
             if (!v)
                 return false;
             if (a == "--artist")
-                edits.Artist(*v);
+                edits.Artist(transform(*v));
             else if (a == "--title")
-                edits.Title(*v);
+                edits.Title(transform(*v));
             else
-                edits.Album(*v);
+                edits.Album(transform(*v));
         } else if (a == "--year") {
             auto v = value(i);
             bool ok = false;
@@ -175,7 +185,7 @@ bool parse(QStringList args, TagEdits& edits, QStringList& files,
             auto v = value(i);
             if (!v)
                 return false;
-            edits.Comment(*v);
+            edits.Comment(transform(*v));
         } else if (a.startsWith("--")) {
             error = "unknown option " + a;
             return false;
@@ -205,7 +215,20 @@ int runSet(QStringList args)
     const TRegObject settings;
     int padding = settings.GetPadding();
     QString error;
-    if (!parse(args, edits, files, version3, noV1, noV2, padding, replaceBroken, error)) {
+    Transform transform = [](const QString& text) { return text; };
+    if (args.contains("--transform")) {
+        auto rules = std::make_shared<WordRules>();
+        auto stored = std::make_shared<TextTransformSettings>();
+        if (!LoadStoredTransforms(*rules, *stored, error)) {
+            printError(error);
+            return 1;
+        }
+        transform = [rules, stored](const QString& text) {
+            return ApplyTextTransforms(text, *rules, *stored);
+        };
+    }
+    if (!parse(args, edits, files, version3, noV1, noV2, padding, replaceBroken, transform,
+               error)) {
         printError(error + " (try set --help)");
         return 2;
     }
