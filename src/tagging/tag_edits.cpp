@@ -5,61 +5,88 @@
 
 #include <algorithm>
 
+namespace {
+bool setsV2(TagScope scope)
+{
+    return scope != TagScope::ID3v1;
+}
+bool setsV1(TagScope scope)
+{
+    return scope != TagScope::ID3v2;
+}
+} // namespace
+
 TagEdits& TagEdits::add(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply)
 {
     m_edits.push_back({id3v2, id3v1, std::move(apply)});
     return *this;
 }
 
-TagEdits& TagEdits::Artist(const QString& text)
+TagEdits& TagEdits::Artist(const QString& text, TagScope scope)
 {
-    Frame("TPE1", text);
-    return V1Text(V1Field::Artist, text);
+    if (setsV2(scope))
+        Frame("TPE1", text);
+    return setsV1(scope) ? V1Text(V1Field::Artist, text) : *this;
 }
 
-TagEdits& TagEdits::Title(const QString& text)
+TagEdits& TagEdits::Title(const QString& text, TagScope scope)
 {
-    Frame("TIT2", text);
-    return V1Text(V1Field::Title, text);
+    if (setsV2(scope))
+        Frame("TIT2", text);
+    return setsV1(scope) ? V1Text(V1Field::Title, text) : *this;
 }
 
-TagEdits& TagEdits::Album(const QString& text)
+TagEdits& TagEdits::Album(const QString& text, TagScope scope)
 {
-    Frame("TALB", text);
-    return V1Text(V1Field::Album, text);
+    if (setsV2(scope))
+        Frame("TALB", text);
+    return setsV1(scope) ? V1Text(V1Field::Album, text) : *this;
 }
 
-TagEdits& TagEdits::Year(const QString& text)
+TagEdits& TagEdits::Year(const QString& text, TagScope scope)
 {
-    add(true, false, [t = text.toStdString()](TMP3Object& m) { m.SetRecordingYear(t); });
-    return V1Number(V1Field::Year, text.toInt());
+    if (setsV2(scope))
+        add(true, false, [t = text.toStdString()](TMP3Object& m) { m.SetRecordingYear(t); });
+    return setsV1(scope) ? V1Number(V1Field::Year, text.toInt()) : *this;
 }
 
-TagEdits& TagEdits::Track(int number, int total)
+TagEdits& TagEdits::Track(int number, int total, TagScope scope)
 {
-    add(true, false, [number, total](TMP3Object& m) {
-        m.SetTrackNo(number);
-        m.SetTrackOf(total);
-    });
+    if (setsV2(scope))
+        add(true, false, [number, total](TMP3Object& m) {
+            m.SetTrackNo(number);
+            m.SetTrackOf(total);
+        });
     // A number ID3v1 cannot hold is no track there.
-    return V1Number(V1Field::Track, number >= 0 && number <= 255 ? number : 0);
+    return setsV1(scope) ? V1Number(V1Field::Track, number >= 0 && number <= 255 ? number : 0)
+                         : *this;
 }
 
-TagEdits& TagEdits::Genre(const QString& text)
+TagEdits& TagEdits::Disc(int number, int total)
+{
+    return add(true, false, [number, total](TMP3Object& m) {
+        m.SetDiscNo(number);
+        m.SetDiscOf(total);
+    });
+}
+
+TagEdits& TagEdits::Genre(const QString& text, TagScope scope)
 {
     TGenreObject genres;
     const std::uint8_t index = genres.IndexOfName(text.toStdString());
     const std::string name = index == 255 ? std::string() : genres.NameOf(index);
     const std::string refinement = index == 255 ? text.toStdString() : std::string();
-    add(true, false, [name, refinement](TMP3Object& m) { m.SetGenre(name, refinement); });
-    return V1Number(V1Field::Genre, index);
+    if (setsV2(scope))
+        add(true, false, [name, refinement](TMP3Object& m) { m.SetGenre(name, refinement); });
+    return setsV1(scope) ? V1Number(V1Field::Genre, index) : *this;
 }
 
-TagEdits& TagEdits::Comment(const QString& text)
+TagEdits& TagEdits::Comment(const QString& text, TagScope scope)
 {
     // The comment lists show is the one replaced; other comments stay.
-    add(true, false, [t = text.toStdString()](TMP3Object& m) { m.SetUnifiedComment(t); });
-    return V1Text(V1Field::Comment, text);
+    if (setsV2(scope))
+        add(true, false, [t = text.toStdString()](TMP3Object& m) { m.SetUnifiedComment(t); });
+    return setsV1(scope) ? V1Text(V1Field::Comment, text) : *this;
 }
 
 TagEdits& TagEdits::Frame(const QString& id, const QString& text)

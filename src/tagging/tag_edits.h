@@ -14,23 +14,28 @@ struct TagEdit {
     std::function<void(TMP3Object&)> apply;
 };
 
+// Which tags a field edit sets.
+enum class TagScope { Both, ID3v2, ID3v1 };
+
 // The changes a user asks for, in order. The field edits set the ID3v2 frame and the ID3v1
-// field alike; each can be limited to one tag when the batch is written.
+// field alike unless limited to one tag; the batch can leave out a tag as a whole as well.
 class TagEdits
 {
 public:
-    TagEdits& Artist(const QString& text);
-    TagEdits& Title(const QString& text);
-    TagEdits& Album(const QString& text);
-    // The recording year as given (ID3v2) and as a number (ID3v1).
-    TagEdits& Year(const QString& text);
+    TagEdits& Artist(const QString& text, TagScope scope = TagScope::Both);
+    TagEdits& Title(const QString& text, TagScope scope = TagScope::Both);
+    TagEdits& Album(const QString& text, TagScope scope = TagScope::Both);
+    // The recording year as given (ID3v2) and as a number (ID3v1); empty clears it.
+    TagEdits& Year(const QString& text, TagScope scope = TagScope::Both);
     // ID3v1 keeps track numbers up to 255; a larger one leaves it without a track.
-    TagEdits& Track(int number, int total);
+    TagEdits& Track(int number, int total, TagScope scope = TagScope::Both);
+    // The part of a set (ID3v2 only).
+    TagEdits& Disc(int number, int total);
     // A name from the genre table sets both tags; any other text is an ID3v2 refinement and
     // clears the ID3v1 genre.
-    TagEdits& Genre(const QString& text);
+    TagEdits& Genre(const QString& text, TagScope scope = TagScope::Both);
     // Replaces the comment lists show (see TMP3Object::SetUnifiedComment); others stay.
-    TagEdits& Comment(const QString& text);
+    TagEdits& Comment(const QString& text, TagScope scope = TagScope::Both);
     // Any text (T...) or URL (W...) frame.
     TagEdits& Frame(const QString& id, const QString& text);
     TagEdits& RemoveFrame(const QString& id);

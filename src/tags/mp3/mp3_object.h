@@ -269,6 +269,8 @@ public:
     std::string PictureDescription(int i) const;
     std::string PictureTypeName(int i) const;
     std::string PictureExtension(int i) const;
+    // The bytes of picture i as stored (an image file); null when there is no such picture.
+    const std::vector<std::uint8_t>* PictureBytes(int i) const;
     // Writes the picture to baseName + "." + extension; the file name, or the failure.
     Status ExtractPicture(const std::string& baseName, int i, std::string& fileName) const;
     void ClearPictures();

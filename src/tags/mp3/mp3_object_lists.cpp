@@ -205,6 +205,12 @@ int TMP3Object::PictureCount() const
     return static_cast<int>(m_id3v2->FramesOf<TAPICFrame>("APIC").size());
 }
 
+const std::vector<std::uint8_t>* TMP3Object::PictureBytes(int i) const
+{
+    auto* f = nth<TAPICFrame>("APIC", i);
+    return f ? &f->PictureData() : nullptr;
+}
+
 std::string TMP3Object::PictureDescription(int i) const
 {
     auto* f = nth<TAPICFrame>("APIC", i);
