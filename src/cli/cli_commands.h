@@ -17,5 +17,6 @@ int runSet(QStringList args);
 int runTransform(QStringList args);
 
 int runPlaylist(QStringList args);
+int runCheck(QStringList args);
 
 } // namespace cli

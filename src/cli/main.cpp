@@ -23,6 +23,9 @@ const std::array kCommands = {
     cli::Command{"playlist",
                  "playlist make|list ...                 M3U and PLS playlists (playlist --help)",
                  cli::runPlaylist},
+    cli::Command{"check",
+                 "check [--html REPORT] [--json] FILE...   MPEG frame chain of files (check --help)",
+                 cli::runCheck},
 };
 
 void printUsage()
