@@ -61,6 +61,7 @@ int runCheck(QStringList args)
         printError(e);
 
     ConsoleProgress progress;
+    progress.SetCommand(kCheckingMpegSyncs);
     const auto results = MpegChecker(files).Perform(progress);
     bool problem = !errors.isEmpty();
     for (const MpegCheckResult& r : results)

@@ -8,7 +8,6 @@ std::vector<MpegCheckResult> MpegChecker::Perform(BatchProgress& progress) const
 {
     std::vector<MpegCheckResult> results;
     const int total = static_cast<int>(m_files.size());
-    progress.SetCommand("Checking MPEG syncs...");
     progress.SetMaximum(total);
     for (int i = 0; i < total && !progress.StopRequested(); ++i) {
         progress.StepFile(i + 1, total);

@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <vector>
 
+// The command text of the checker's progress; the caller shows it with its own animation.
+inline constexpr const char* kCheckingMpegSyncs = "Checking MPEG syncs...";
+
 // The MPEG checker as a batch: every file's frame chain walked in list order, one result per
-// file, with "Checking MPEG syncs..." and "File %d of %d" as it goes. It changes no file, so it
+// file, with "File %d of %d" as it goes. It changes no file, so it
 // has no plan to preview. A stop ends it between files; the results then cover the files done.
 class MpegChecker
 {

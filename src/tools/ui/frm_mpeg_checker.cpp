@@ -74,7 +74,7 @@ void TfrmMPEGChecker::btnStartClick()
     m_started = true;
     {
         BusyCursor busy;
-        BatchProgressWindow progress(m_services, nullptr, "Checking MPEG syncs...",
+        BatchProgressWindow progress(m_services, nullptr, kCheckingMpegSyncs,
                                      kSearchAnimation, int(m_files.size()));
         m_results = MpegChecker(m_files).Perform(progress);
     }

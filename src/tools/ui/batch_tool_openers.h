@@ -1,0 +1,9 @@
+#pragma once
+
+#include "explorer/ui/explorer_tools.h"
+
+class TRegObject;
+
+// The batch tools as the file list window opens them: each creates its window over the
+// request's files, shows it modally and updates the list where the tool changes rows.
+void OpenMpegChecker(ExplorerToolRequest& request);
