@@ -4,8 +4,8 @@
 
 ExplorerTools MakeExplorerTools(TRegObject& settings)
 {
-    (void)settings;
     ExplorerTools tools;
+    tools.matchToTime = [&settings](ExplorerToolRequest& r) { OpenMatchToTime(r, settings); };
     tools.mpegChecker = OpenMpegChecker;
     return tools;
 }

@@ -1,5 +1,7 @@
 #include "tools/ui/batch_tool_openers.h"
 
+#include "base/settings/mp3_options.h"
+#include "tools/ui/frm_match_to_time.h"
 #include "tools/ui/frm_mpeg_checker.h"
 
 void OpenMpegChecker(ExplorerToolRequest& request)
@@ -7,5 +9,12 @@ void OpenMpegChecker(ExplorerToolRequest& request)
     TfrmMPEGChecker window(*request.services, request.parent);
     for (const QString& file : request.files)
         window.AddFile(file);
+    window.exec();
+}
+
+void OpenMatchToTime(ExplorerToolRequest& request, const TRegObject& settings)
+{
+    TmatchtoTimeForm window(*request.services, ReadMP3Options(settings), request.parent);
+    window.SetListView(request.listView);
     window.exec();
 }

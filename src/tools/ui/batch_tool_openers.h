@@ -7,3 +7,4 @@ class TRegObject;
 // The batch tools as the file list window opens them: each creates its window over the
 // request's files, shows it modally and updates the list where the tool changes rows.
 void OpenMpegChecker(ExplorerToolRequest& request);
+void OpenMatchToTime(ExplorerToolRequest& request, const TRegObject& settings);
