@@ -2,6 +2,8 @@
 // and the state update.
 #include "explorer/ui/frm_mp3_explorer.h"
 
+#include "explorer/ui/frame_quick_tag_editor.h"
+
 #include "base/files/program_folder.h"
 #include "base/settings/reg_object.h"
 #include "base/skin/skin_object.h"
@@ -54,11 +56,11 @@ TfrmMP3Explorer::TfrmMP3Explorer(MainServices& services, TRegObject& settings,
     m_quickEditButton->setVisible(false);
     m_panelQuickEditor = new QWidget(this);
     m_panelQuickEditor->setObjectName("panelQuickEditor");
-    m_panelQuickEditor->setMinimumWidth(220);
     m_panelQuickEditor->setVisible(false);
+    m_quickEditor = new TframeQuickTagEditor(services, settings, m_panelQuickEditor);
     auto* panelLayout = new QVBoxLayout(m_panelQuickEditor);
-    panelLayout->addWidget(new QLabel("Quick Tag Editor", m_panelQuickEditor));
-    panelLayout->addStretch();
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_quickEditor);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(4, 2, 4, 2);
@@ -88,6 +90,7 @@ TfrmMP3Explorer::TfrmMP3Explorer(MainServices& services, TRegObject& settings,
     connect(mp3listviewMPE, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popup->popup(mp3listviewMPE->viewport()->mapToGlobal(at)); });
     connect(m_quickEditButton, &QToolButton::clicked, m_actions.actQEditorShow, &QAction::trigger);
+    connectQuickEditor();
     setAcceptDrops(true);
     // The list only starts drags; drops on it reach this window.
     mp3listviewMPE->setAcceptDrops(false);

@@ -18,6 +18,7 @@ class QToolBar;
 class QToolButton;
 class TMP3ListView;
 class TRegObject;
+class TframeQuickTagEditor;
 
 // The actions of the file list window, named by their commands.
 struct ExplorerActions
@@ -51,6 +52,7 @@ public:
     QMenu* popupMP3Explorer() const { return m_popup; }
     QLabel* StatusLabel() const { return m_lblStatus; }
     QWidget* panelQuickEditor() const { return m_panelQuickEditor; }
+    TframeQuickTagEditor* QuickEditor() const { return m_quickEditor; }
     QMenu* PictureMenu() const { return m_pictureMenu; }
     const QList<QToolButton*>& ToolButtons() const { return m_toolButtons; }
     QString StatusBarFile() const;
@@ -146,6 +148,9 @@ private:
     // Shows the player's failure of the last command; true when there was one.
     bool playerFailed(const PlayerControl& player);
     void loadSelectedIntoQuickEditor();
+    void connectQuickEditor();
+    // Offers to write the quick editor's unapplied changes; false when the user cancelled.
+    bool offerQuickEditorChanges(const QString& question);
 
     MainServices& m_services;
     TRegObject& m_settings;
@@ -155,6 +160,8 @@ private:
     QLabel* m_lblStatus = nullptr;
     QLabel* m_statusFile = nullptr;
     QWidget* m_panelQuickEditor = nullptr;
+    TframeQuickTagEditor* m_quickEditor = nullptr;
+    QAction* m_applyQuickEdit = nullptr;
     QToolButton* m_quickEditButton = nullptr;
     QMenu* m_popup = nullptr;
     QMenu* m_toolsMenu = nullptr;

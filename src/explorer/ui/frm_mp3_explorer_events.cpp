@@ -2,6 +2,8 @@
 // selection commands, the quick editor panel, drops and closing.
 #include "explorer/ui/frm_mp3_explorer.h"
 
+#include "explorer/ui/frame_quick_tag_editor.h"
+
 #include "base/settings/reg_object.h"
 #include "base/ui/main_services.h"
 #include "base/files/dropped_paths.h"
@@ -32,10 +34,14 @@ void TfrmMP3Explorer::SelectionChanged()
         m_lblStatus->setText(rows > 0 ? QString("%1 files loaded.").arg(rows) : "No files loaded");
         m_statusFile->clear();
         m_services.SetFileSelected(false);
+        if (m_panelQuickEditor->isVisible())
+            loadSelectedIntoQuickEditor();
     } else {
         m_lblStatus->setText(QString("%1 of %2 files selected").arg(selected.size()).arg(rows));
         m_statusFile->setText(mp3listviewMPE->GetSelectedFileName());
         m_quickEditButton->setVisible(true);
+        if (m_panelQuickEditor->isVisible())
+            loadSelectedIntoQuickEditor();
         if (selected.size() == 1) {
             m_actions.actSimpleRename->setEnabled(true);
             m_services.SetFileSelected(true);
@@ -73,24 +79,79 @@ void TfrmMP3Explorer::actSelectInvertedExecute()
     SelectionChanged();
 }
 
+void TfrmMP3Explorer::connectQuickEditor()
+{
+    m_quickEditor->inform = [this](const QString& text) { m_dialogs->Inform(this, text); };
+    connect(m_quickEditor, &TframeQuickTagEditor::closeRequested, m_actions.actQEditHide,
+            &QAction::trigger);
+    connect(m_quickEditor, &TframeQuickTagEditor::rowChanged, this, [this](int row) {
+        // The row may have moved while the panel was open: reload the row of the file.
+        const QString file = m_quickEditor->FileName();
+        if (row < 0 || row >= mp3listviewMPE->RowCount() || mp3listviewMPE->GetFileName(row) != file)
+            row = int(ListedFiles().indexOf(file));
+        if (row >= 0)
+            mp3listviewMPE->ReloadItem(row);
+    });
+    m_applyQuickEdit = new QAction("Apply Quick Tag Editor Changes", this);
+    m_applyQuickEdit->setObjectName("actQEditApply");
+    m_applyQuickEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_applyQuickEdit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_applyQuickEdit);
+    connect(m_applyQuickEdit, &QAction::triggered, this, [this] {
+        if (m_panelQuickEditor->isVisible() && m_quickEditor->HasPendingChanges())
+            m_quickEditor->ApplyTags();
+    });
+}
+
+bool TfrmMP3Explorer::offerQuickEditorChanges(const QString& question)
+{
+    if (!m_quickEditor->HasPendingChanges())
+        return true;
+    const auto answer =
+        m_dialogs->Ask(this, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        return m_quickEditor->ApplyTags();
+    return true;
+}
+
 void TfrmMP3Explorer::loadSelectedIntoQuickEditor()
 {
-    // The quick editor itself arrives with its own panel; the panel shows the chosen file.
-    if (auto* label = m_panelQuickEditor->findChild<QLabel*>())
-        label->setText("Quick Tag Editor\n" + mp3listviewMPE->GetSelectedFileName());
+    const QList<int> selected = mp3listviewMPE->SelectedRows();
+    if (selected.isEmpty()) {
+        if (!m_quickEditor->HasPendingChanges())
+            m_quickEditor->ClearFields();
+        return;
+    }
+    const int row = selected.first();
+    const QString file = mp3listviewMPE->GetFileName(row);
+    if (file == m_quickEditor->FileName() && row == m_quickEditor->RowIndex())
+        return;
+    // Another row was chosen with changes not applied: they are written or dropped now, as the
+    // user says; cancelling keeps them in the panel for the file they belong to.
+    if (!offerQuickEditorChanges("Save changes to " + m_quickEditor->FileName() + "?"))
+        return;
+    m_quickEditor->LoadFile(file, row);
 }
 
 void TfrmMP3Explorer::actQEditorShowExecute()
 {
-    const bool show = !m_panelQuickEditor->isVisible();
-    m_panelQuickEditor->setVisible(show);
-    if (show)
-        loadSelectedIntoQuickEditor();
+    if (m_panelQuickEditor->isVisible()) {
+        actQEditHideExecute();
+        return;
+    }
+    m_panelQuickEditor->setVisible(true);
+    loadSelectedIntoQuickEditor();
 }
 
 void TfrmMP3Explorer::actQEditHideExecute()
 {
+    if (m_panelQuickEditor->isVisible() &&
+        !offerQuickEditorChanges("Save tag changes before closing the Quick Tag Editor?"))
+        return;
     m_panelQuickEditor->setVisible(false);
+    m_quickEditor->ClearFields();
 }
 
 void TfrmMP3Explorer::keyReleased(int key)
@@ -206,6 +267,11 @@ void TfrmMP3Explorer::DropRows(const QStringList& files)
 
 void TfrmMP3Explorer::closeEvent(QCloseEvent* event)
 {
+    if (m_panelQuickEditor->isVisible() &&
+        !offerQuickEditorChanges("Save tag changes before closing the Quick Tag Editor?")) {
+        event->ignore();
+        return;
+    }
     mp3listviewMPE->SaveLayoutWidths();
     if (mp3listviewMPE->RowCount() == 0) {
         event->accept();
