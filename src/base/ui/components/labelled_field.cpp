@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -15,22 +16,24 @@ namespace {
 QPixmap padlock(bool shut)
 {
     const qreal scale = 2; // drawn at twice the size, for screens that scale
-    QPixmap pixmap(QSize(12, 14) * scale);
+    QPixmap pixmap(QSize(16, 16) * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 1.6));
+    p.setPen(QPen(shut ? QColor(70, 70, 70) : QColor(140, 140, 140), 1.8));
+    p.setBrush(Qt::NoBrush);
+    // The shackle: an arch over the body, lifted and open on the right when unlocked.
+    const qreal lift = shut ? 0 : 2.5;
     QPainterPath shackle;
-    const qreal lift = shut ? 0 : 3;
-    shackle.moveTo(3.5, 7 - lift);
-    shackle.lineTo(3.5, 4.5 - lift);
-    shackle.arcTo(QRectF(3.5, 1 - lift, 5, 6), 180, -180);
-    shackle.lineTo(8.5, shut ? 7 : 4.5 - lift);
+    shackle.moveTo(4.5, 8 - lift);
+    shackle.lineTo(4.5, 5 - lift);
+    shackle.arcTo(QRectF(4.5, 1.5 - lift, 7, 7), 180, -180);
+    shackle.lineTo(11.5, shut ? 8 : 5 - lift);
     p.drawPath(shackle);
-    p.setPen(Qt::NoPen);
-    p.setBrush(shut ? QColor(200, 150, 40) : QColor(170, 170, 170));
-    p.drawRoundedRect(QRectF(1.5, 6.5, 9, 7), 1.5, 1.5);
+    p.setPen(shut ? QColor(150, 100, 20) : QColor(130, 130, 130));
+    p.setBrush(shut ? QColor(222, 170, 50) : QColor(205, 205, 205));
+    p.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
     return pixmap;
 }
 
@@ -61,15 +64,18 @@ TLabelledField::TLabelledField(const QString& caption, QWidget* parent)
     m_row->setSpacing(4);
 }
 
-QCheckBox* TLabelledField::MakeLockBox(const QString& objectName, const QString& fieldCaption,
-                                       QWidget* parent)
+QAbstractButton* TLabelledField::MakeLockBox(const QString& objectName, const QString& fieldCaption,
+                                             QWidget* parent)
 {
-    auto* lock = new QCheckBox(parent);
+    auto* lock = new QToolButton(parent);
     lock->setObjectName(objectName);
+    lock->setCheckable(true);
+    lock->setAutoRaise(true);
     QIcon icon;
     icon.addPixmap(padlock(false), QIcon::Normal, QIcon::Off);
     icon.addPixmap(padlock(true), QIcon::Normal, QIcon::On);
     lock->setIcon(icon);
+    lock->setIconSize(QSize(16, 16));
     lock->setToolTip("Lock: keep this value when the fields are cleared for the next file");
     lock->setAccessibleName("Lock " + withoutMnemonic(fieldCaption));
     return lock;

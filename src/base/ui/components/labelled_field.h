@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -55,7 +56,7 @@ protected:
     void SetEditor(QWidget* editor);
     // The row of the save box, the editor and the lock, for fields with more than one editor.
     QHBoxLayout* Row() const { return m_row; }
-    QCheckBox* LockBox() const { return m_lock; }
+    QAbstractButton* LockBox() const { return m_lock; }
     // Sets the value the way Clear() does, whether locked or not.
     virtual void ClearValue() = 0;
     // Connected to the editors' change signals: a change that no setter made is an edit.
@@ -77,14 +78,15 @@ protected:
         TLabelledField* m_field;
     };
 
-    // A lock check box showing a padlock, named after the field for screen readers.
-    static QCheckBox* MakeLockBox(const QString& objectName, const QString& fieldCaption,
-                                  QWidget* parent);
+    // A lock: a small toggle showing a padlock, open or shut, named after the field for screen
+    // readers.
+    static QAbstractButton* MakeLockBox(const QString& objectName, const QString& fieldCaption,
+                                        QWidget* parent);
 
 private:
     QLabel* m_caption;
     QCheckBox* m_save;
-    QCheckBox* m_lock;
+    QAbstractButton* m_lock;
     QHBoxLayout* m_row;
     QString m_rememberedText;
     bool m_rememberedSaved = false;

@@ -1,6 +1,6 @@
 #include "base/ui/components/labelled_track.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>

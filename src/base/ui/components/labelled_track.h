@@ -2,7 +2,7 @@
 
 #include "base/ui/components/labelled_field.h"
 
-class QCheckBox;
+class QAbstractButton;
 class QSpinBox;
 
 // A labelled track (or disc) position: the current number and the total, each with a lock of its
@@ -49,5 +49,5 @@ protected:
 private:
     QSpinBox* m_current;
     QSpinBox* m_total;
-    QCheckBox* m_totalLock;
+    QAbstractButton* m_totalLock;
 };

@@ -229,8 +229,8 @@ private slots:
         QVERIFY(track.IsSaved());
 
         track.SetLockVisible(false);
-        QVERIFY(track.findChild<QCheckBox*>("lock")->isHidden());
-        QVERIFY(track.findChild<QCheckBox*>("totalLock")->isHidden());
+        QVERIFY(track.findChild<QAbstractButton*>("lock")->isHidden());
+        QVERIFY(track.findChild<QAbstractButton*>("totalLock")->isHidden());
     }
 
     void trackTextForms_data()
