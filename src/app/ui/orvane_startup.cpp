@@ -13,6 +13,7 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
 #include "explorer/ui/frm_mp3_explorer.h"
+#include "explorer/ui/frm_simple_tag_edit.h"
 #include "player/player_control.h"
 #include "player/player_factory.h"
 
@@ -82,8 +83,7 @@ int RunOrvane(const DatabaseEngineDetection& detection)
     };
     TfrmMain frmMain(settings, log, CreatePlayerControl(settings), std::move(windows));
     const auto frmDirAdd = createLongLivedDialog(&frmMain, "frmDirAdd", "Orvane - Add Directories");
-    const auto frmSimpleTagEdit =
-        createLongLivedDialog(&frmMain, "frmSimpleTagEdit", "Simple Tag Editor");
+    const auto frmSimpleTagEdit = std::make_unique<TfrmSimpleTagEdit>(frmMain, settings, &frmMain);
     frmMain.setWindowTitle("Orvane v1.7 beta 2");
     log.Write(log_lines::kSourceOrvane, log_lines::kMainformCreated);
 
