@@ -15,6 +15,7 @@
 #include "base/ui/components/picture_combo_box.h"
 #include "base/ui/components/textured_panel.h"
 #include "tools/ui/frm_bpm.h"
+#include "window_shot.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -29,13 +30,6 @@
 #include <vector>
 
 namespace {
-
-struct Shot
-{
-    QString name;
-    QString file;
-    std::function<std::unique_ptr<QWidget>()> make;
-};
 
 // The counter after ten taps half a second apart, still counting.
 std::unique_ptr<QWidget> bpmCounter()
@@ -153,16 +147,23 @@ std::unique_ptr<QWidget> components()
 
 const std::vector<Shot>& shots()
 {
-    static const std::vector<Shot> table = {
-        {"bpm-counter", "bpm-counter.png", bpmCounter},
-        {"components", "interface-components.png", components},
-    };
+    static const std::vector<Shot> table = [] {
+        std::vector<Shot> all = {
+            {"bpm-counter", "bpm-counter.png", bpmCounter},
+            {"components", "interface-components.png", components},
+        };
+        for (std::vector<Shot> more : {EditorShots()})
+            all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }();
     return table;
 }
 
 QImage photograph(QWidget& window)
 {
-    window.adjustSize();
+    // A window given a size keeps it; the others take the size their contents ask for.
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
     window.show();
     QApplication::processEvents();
     return window.grab().toImage();

@@ -163,15 +163,23 @@ TfrmSimpleTagEdit::TfrmSimpleTagEdit(MainServices& services, TRegObject& setting
         }
     });
 
-    const auto group = [this](const QString& title, std::initializer_list<QWidget*> widgets,
-                              int columns) {
+    // A group of rows; a row of one widget spans the width, two share it.
+    const auto group = [this](const QString& title,
+                              std::initializer_list<std::initializer_list<QWidget*>> rows) {
         auto* box = new QGroupBox(title, this);
         auto* grid = new QGridLayout(box);
-        int i = 0;
-        for (QWidget* w : widgets) {
-            grid->addWidget(w, i / columns, i % columns);
-            ++i;
+        int r = 0;
+        for (const auto& row : rows) {
+            int c = 0;
+            for (QWidget* w : row) {
+                grid->addWidget(w, r, c, 1, row.size() == 1 ? 2 : 1);
+                ++c;
+            }
+            ++r;
         }
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        grid->setRowStretch(r, 1);
         return box;
     };
     auto* bpmRow = new QWidget(this);
@@ -179,19 +187,17 @@ TfrmSimpleTagEdit::TfrmSimpleTagEdit(MainServices& services, TRegObject& setting
     bpmLayout->setContentsMargins(0, 0, 0, 0);
     bpmLayout->addWidget(bpm, 1);
     bpmLayout->addWidget(bpmEdit, 0, Qt::AlignBottom);
-    auto* recording = group("Recording",
-                            {Field(F::Artist), Field(F::Title), Field(F::TitleSort),
-                             Field(F::Subtitle), Field(F::Remix), Field(F::Comment),
-                             Field(F::Genre), Field(F::DefinedGenre), Field(F::RecordingYear),
-                             Field(F::RecordingDate), Field(F::ReleaseYear),
-                             Field(F::ReleaseDate), bpmRow},
-                            2);
-    auto* media = group("Media", {Field(F::Album), Field(F::Media), Field(F::Track),
-                                  Field(F::Disc)},
-                        1);
+    auto* recording =
+        group("Recording", {{Field(F::Artist)}, {Field(F::Title)}, {Field(F::TitleSort)},
+                            {Field(F::Subtitle), Field(F::Remix)}, {Field(F::Comment)},
+                            {Field(F::Genre), Field(F::DefinedGenre)},
+                            {Field(F::RecordingYear), Field(F::RecordingDate)},
+                            {Field(F::ReleaseYear), Field(F::ReleaseDate)}, {bpmRow}});
+    auto* media = group("Media", {{Field(F::Album)}, {Field(F::Media)}, {Field(F::Track)},
+                                  {Field(F::Disc)}});
     auto* misc = group("Miscallaneous",
-                       {Field(F::Copyright), Field(F::Produced), Field(F::Publisher)}, 1);
-    auto* mpeg = group("MPEG Info", {Field(F::EncodedBy), Field(F::SoftwareSettings)}, 1);
+                       {{Field(F::Copyright)}, {Field(F::Produced)}, {Field(F::Publisher)}});
+    auto* mpeg = group("MPEG Info", {{Field(F::EncodedBy)}, {Field(F::SoftwareSettings)}});
 
     m_saveV1 = new QCheckBox("Save ID3 v1.1", this);
     m_saveV1->setObjectName("chkSaveID3v1");
@@ -227,8 +233,8 @@ TfrmSimpleTagEdit::TfrmSimpleTagEdit(MainServices& services, TRegObject& setting
     right->addWidget(mpeg);
     right->addStretch();
     auto* columns = new QHBoxLayout;
-    columns->addWidget(recording, 3);
-    columns->addLayout(right, 2);
+    columns->addWidget(recording, 1);
+    columns->addLayout(right, 1);
     auto* options = new QHBoxLayout;
     options->addWidget(m_saveV1);
     options->addWidget(m_saveV2);

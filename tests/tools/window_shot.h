@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One window window_shot photographs: its name, its picture's file name in docs/ and a function
+// that makes it with sample content.
+struct Shot
+{
+    QString name;
+    QString file;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+// The windows of the tag editors (window_shot_editors.cpp).
+std::vector<Shot> EditorShots();
