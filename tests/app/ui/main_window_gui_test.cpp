@@ -11,6 +11,7 @@
 #include "app/ui/main_status_bar.h"
 #include "app/ui/main_toolbar.h"
 #include "app/ui/player_bar.h"
+#include "catalogue/dm_orvane.h"
 
 #include <QAction>
 #include <QDir>
@@ -533,6 +534,29 @@ private slots:
         QTest::mouseDClick(viewport, Qt::LeftButton, Qt::ShiftModifier, centre);
         QCOMPARE(f.fileLists.size(), 3);
         QCOMPARE(f.catalogues.size(), 1);
+    }
+    void textTransformsFollowTheStoredRulesAndSettings()
+    {
+        Frame f(false);
+        TdmOrvane dm;
+        QVERIFY(dm.OpenFile(f.home.path() + "/rules.sqlite").ok);
+        QVERIFY(dm.WriteWordRules({"Dj"}, {"DJ"}).ok);
+        f.settings.SetCapitalizerAction("20");
+        f.main->SetDataModule(&dm);
+        f.activate();
+        QVERIFY(f.main->Actions().actWordReplacer->isEnabled());
+        QVERIFY(f.main->Actions().actInvokeCapitalizer->isEnabled());
+        QCOMPARE(f.main->ApplyTextTransforms("dj shadow"), QString("DJ Shadow"));
+        // The sequence is read again when asked; the word starts at every use.
+        f.settings.SetCapitalizerAction("3");
+        QCOMPARE(f.main->ApplyTextTransforms("dj shadow"), QString("DJ Shadow"));
+        f.main->ReloadTextTransformSettings();
+        QCOMPARE(f.main->ApplyTextTransforms("dj shadow"), QString("DJ SHADOW"));
+        f.settings.SetCapitalizerAction("2");
+        f.main->ReloadTextTransformSettings();
+        f.settings.SetCharReplace(" _");
+        QCOMPARE(f.main->ApplyTextTransforms("a_b-c"), QString("A_B-c"));
+        f.main->SetDataModule(nullptr);
     }
 };
 
