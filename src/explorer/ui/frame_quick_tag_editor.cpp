@@ -133,6 +133,8 @@ TframeQuickTagEditor::TframeQuickTagEditor(MainServices& services, TRegObject& s
     m_capitalize->setObjectName("chkCapitalize");
     m_wordReplacer = new QCheckBox("Word Replacer", this);
     m_wordReplacer->setObjectName("chkWordReplacer");
+    m_wordReplacer->setToolTip("The word rules run among the capitaliser's actions when "
+                               "\"Capitalize\" is on; the button beside edits them");
     m_saveV1 = new QCheckBox("Save ID3v1", this);
     m_saveV1->setObjectName("chkSaveID3v1");
     m_saveV2 = new QCheckBox("Save ID3v2", this);
