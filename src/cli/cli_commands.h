@@ -18,5 +18,6 @@ int runTransform(QStringList args);
 
 int runPlaylist(QStringList args);
 int runCheck(QStringList args);
+int runWipe(QStringList args);
 
 } // namespace cli

@@ -26,6 +26,9 @@ const std::array kCommands = {
     cli::Command{"check",
                  "check [--html REPORT] [--json] FILE...   MPEG frame chain of files (check --help)",
                  cli::runCheck},
+    cli::Command{"wipe",
+                 "wipe [--v1] [--v2] [--lyrics3] [--field NAME]... FILE...  remove tags (wipe --help)",
+                 cli::runWipe},
 };
 
 void printUsage()

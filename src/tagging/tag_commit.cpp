@@ -76,7 +76,7 @@ bool IsWritable(const QString& fileName)
 struct PreparedTagCommit {
     QString fileName;
     std::string target;
-    QString id3v2Cache, id3v1Cache;
+    QString id3v2Cache, id3v1Cache, tailCache;
     std::unique_ptr<SaveLock> lock;
     std::optional<tagcache::CommitPlan> plan; // empty when a check failed
     TagCommitResult result;
@@ -93,17 +93,17 @@ struct PreparedTagCommit {
 
 namespace {
 
-std::unique_ptr<PreparedTagCommit> prepareCommit(const QString& fileName,
-                                                 const QString& id3v2CacheFile,
-                                                 const QString& id3v1CacheFile,
+std::unique_ptr<PreparedTagCommit> prepareCommit(const CachedTagFiles& files,
                                                  const TagCommitOptions& given,
                                                  const WritabilityCheck& writable)
 {
+    const QString& fileName = files.fileName;
     auto p = std::make_unique<PreparedTagCommit>();
     p->fileName = fileName;
     p->target = LocalPath(fileName);
-    p->id3v2Cache = isFile(id3v2CacheFile) ? id3v2CacheFile : QString();
-    p->id3v1Cache = isFile(id3v1CacheFile) ? id3v1CacheFile : QString();
+    p->id3v2Cache = isFile(files.id3v2CacheFile) ? files.id3v2CacheFile : QString();
+    p->id3v1Cache = isFile(files.id3v1CacheFile) ? files.id3v1CacheFile : QString();
+    p->tailCache = isFile(files.tailCacheFile) ? files.tailCacheFile : QString();
     if (!given.cacheFolder.isEmpty()) {
         p->lock = std::make_unique<SaveLock>(LocalPath(given.cacheFolder), p->target);
         if (!p->lock->held()) {
@@ -127,6 +127,8 @@ std::unique_ptr<PreparedTagCommit> prepareCommit(const QString& fileName,
     request.target = p->target;
     request.id3v2Cache = p->id3v2Cache.isEmpty() ? std::string() : LocalPath(p->id3v2Cache);
     request.id3v1Cache = p->id3v1Cache.isEmpty() ? std::string() : LocalPath(p->id3v1Cache);
+    request.tailCache = p->tailCache.isEmpty() ? std::string() : LocalPath(p->tailCache);
+    request.removeID3v2 = files.removeID3v2;
     request.version = given.version;
     request.padding = std::max(given.padding, kMinimumPadding);
     request.replaceBrokenTag = given.replaceBrokenTag;
@@ -153,6 +155,7 @@ TagCommitResult finishCommit(PreparedTagCommit& p, const Status& performed)
     if (!p.keepCaches) {
         removeFile(p.id3v2Cache);
         removeFile(p.id3v1Cache);
+        removeFile(p.tailCache);
     }
     if (p.clearedReadOnly)
         restoreMode(p.target, p.previousMode);
@@ -165,7 +168,14 @@ TagCommitResult CommitCachedTags(const QString& fileName, const QString& id3v2Ca
                                  const QString& id3v1CacheFile, const TagCommitOptions& given,
                                  const WritabilityCheck& writable)
 {
-    auto prepared = prepareCommit(fileName, id3v2CacheFile, id3v1CacheFile, given, writable);
+    return CommitCachedTags(CachedTagFiles{fileName, id3v2CacheFile, id3v1CacheFile}, given,
+                            writable);
+}
+
+TagCommitResult CommitCachedTags(const CachedTagFiles& files, const TagCommitOptions& given,
+                                 const WritabilityCheck& writable)
+{
+    auto prepared = prepareCommit(files, given, writable);
     return finishCommit(*prepared, prepared->plan ? prepared->plan->Perform() : Status());
 }
 
@@ -176,8 +186,7 @@ std::vector<TagCommitResult> CommitCachedTagsTogether(const std::vector<CachedTa
     std::vector<std::unique_ptr<PreparedTagCommit>> prepared;
     std::vector<const tagcache::CommitPlan*> plans;
     for (const CachedTagFiles& f : files) {
-        prepared.push_back(prepareCommit(f.fileName, f.id3v2CacheFile, f.id3v1CacheFile, given,
-                                         writable));
+        prepared.push_back(prepareCommit(f, given, writable));
         if (prepared.back()->plan)
             plans.push_back(&*prepared.back()->plan);
     }
@@ -210,7 +219,8 @@ QString TagCacheFileName(const QString& cacheFolder, const QString& audioFile,
 TagSaveSession::TagSaveSession(const QString& cacheFolder, const QString& audioFile)
     : m_lock(std::make_unique<SaveLock>(LocalPath(cacheFolder), LocalPath(audioFile))),
       m_id3v2Cache(TagCacheFileName(cacheFolder, audioFile, ".ID32")),
-      m_id3v1Cache(TagCacheFileName(cacheFolder, audioFile, ".ID31"))
+      m_id3v1Cache(TagCacheFileName(cacheFolder, audioFile, ".ID31")),
+      m_tailCache(TagCacheFileName(cacheFolder, audioFile, ".ID3L"))
 {
     if (!m_lock->held())
         return;
@@ -218,6 +228,7 @@ TagSaveSession::TagSaveSession(const QString& cacheFolder, const QString& audioF
     if (m_lock->foundStale()) {
         removeFile(m_id3v2Cache);
         removeFile(m_id3v1Cache);
+        removeFile(m_tailCache);
     }
     RecoverInterruptedSavesBeside(audioFile);
     // Batches of other processes keep their records in the cache folder.
@@ -261,7 +272,7 @@ QStringList RecoverInterruptedTagSaves(const QString& cacheFolder)
             const std::string name = entry->d_name;
             const auto at = name.rfind(marker);
             if (at != std::string::npos && at + marker.size() + 1 == name.size() &&
-                (name.back() == '1' || name.back() == '2'))
+                (name.back() == '1' || name.back() == '2' || name.back() == 'L'))
                 stale.push_back(folder + "/" + name);
         }
         ::closedir(dir);

@@ -56,7 +56,16 @@ struct CachedTagFiles {
     QString fileName;
     QString id3v2CacheFile;
     QString id3v1CacheFile;
+    // The new end of the file (Lyrics3 block and ID3v1 tag, either or none) in place of the
+    // file's own; given instead of id3v1CacheFile. See tagcache::CommitRequest::tailCache.
+    QString tailCacheFile;
+    // The ID3v2 tag is removed (the file is rewritten); id3v2CacheFile is then unused.
+    bool removeID3v2 = false;
 };
+
+// The same commit for one file's cache files of any kind.
+TagCommitResult CommitCachedTags(const CachedTagFiles& files, const TagCommitOptions& options,
+                                 const WritabilityCheck& writable);
 
 // The same for many files at once, with a few syncs for all of them instead of a few for each
 // (see tagcache::CommitPlan::PerformTogether). One result per file, in order.
@@ -84,11 +93,13 @@ public:
     QString error() const;
     QString ID3v2CacheFile() const { return m_id3v2Cache; }
     QString ID3v1CacheFile() const { return m_id3v1Cache; }
+    QString TailCacheFile() const { return m_tailCache; }
 
 private:
     std::unique_ptr<SaveLock> m_lock;
     QString m_id3v2Cache;
     QString m_id3v1Cache;
+    QString m_tailCache;
 };
 
 // Finishes or undoes saves cut short in the folder of the file, before the file is read.

@@ -18,7 +18,40 @@ bool setsV1(TagScope scope)
 
 TagEdits& TagEdits::add(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply)
 {
-    m_edits.push_back({id3v2, id3v1, std::move(apply)});
+    TagEdit edit{id3v2, id3v1, std::move(apply)};
+    edit.when = m_when;
+    m_edits.push_back(std::move(edit));
+    return *this;
+}
+
+TagEdits& TagEdits::RemoveTag(TagPart part)
+{
+    add(part == TagPart::ID3v2, part == TagPart::ID3v1, [part](TMP3Object& m) {
+        if (part == TagPart::ID3v2)
+            m.ID3v2().SetPresent(false);
+        else if (part == TagPart::ID3v1)
+            m.ID3v1().SetPresent(false);
+    });
+    m_edits.back().lyrics3 = part == TagPart::Lyrics3;
+    m_edits.back().removes = true;
+    return *this;
+}
+
+TagEdits& TagEdits::Lyrics3(std::function<void(TMP3Object&)> apply)
+{
+    add(false, false, std::move(apply));
+    m_edits.back().lyrics3 = true;
+    return *this;
+}
+
+TagEdits& TagEdits::Custom(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply)
+{
+    return add(id3v2, id3v1, std::move(apply));
+}
+
+TagEdits& TagEdits::Where(std::function<bool(const TMP3Object&)> when)
+{
+    m_when = std::move(when);
     return *this;
 }
 

@@ -12,6 +12,12 @@ struct TagEdit {
     bool id3v2 = false;
     bool id3v1 = false;
     std::function<void(TMP3Object&)> apply;
+    bool lyrics3 = false;
+    // The edit takes the whole tag away (see TagEdits::RemoveTag).
+    bool removes = false;
+    // When given, the edit applies only to files for which it holds, decided on the file as
+    // read before any edit.
+    std::function<bool(const TMP3Object&)> when;
 };
 
 // Which tags a field edit sets.
@@ -44,10 +50,24 @@ public:
     TagEdits& V1Text(V1Field field, const QString& text);
     TagEdits& V1Number(V1Field field, int value);
 
+    enum class TagPart { ID3v2, ID3v1, Lyrics3 };
+    // The whole tag goes from files that have it: the ID3v2 tag by a rewrite of the file, the
+    // ID3v1 tag and the Lyrics3 block in place (the file is cut).
+    TagEdits& RemoveTag(TagPart part);
+    // Any change of the Lyrics3 block read with the file; it is written back in place.
+    TagEdits& Lyrics3(std::function<void(TMP3Object&)> apply);
+    // Any change of the loaded object that sets the named tags, for changes that depend on
+    // what the file holds.
+    TagEdits& Custom(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply);
+    // The edits added after this apply only to files for which when holds (decided on each
+    // file as read); an empty function applies them to every file again.
+    TagEdits& Where(std::function<bool(const TMP3Object&)> when);
+
     const std::vector<TagEdit>& edits() const { return m_edits; }
     bool empty() const { return m_edits.empty(); }
 
 private:
     TagEdits& add(bool id3v2, bool id3v1, std::function<void(TMP3Object&)> apply);
     std::vector<TagEdit> m_edits;
+    std::function<bool(const TMP3Object&)> m_when;
 };

@@ -2,6 +2,7 @@
 
 #include "base/files/local_path.h"
 
+#include "tags/file/file_access.h"
 #include "tags/file/path_key.h"
 
 #include <algorithm>
@@ -60,27 +61,70 @@ TagWriter::Pending TagWriter::prepare(const QString& file, const TagEdits& edits
     }
     for (const auto& text : mp3.DecodeErrorsToShow())
         result.note(file + ": " + QString::fromStdString(text));
-    bool writeV2 = false, writeV1 = false;
+    // Which edits apply is decided on the file as read, before any of them changes it.
+    std::vector<const TagEdit*> applying;
     for (const TagEdit& edit : edits.edits()) {
         if ((edit.id3v2 && !m_options.writeID3v2) || (edit.id3v1 && !m_options.writeID3v1))
             continue;
-        edit.apply(mp3);
-        writeV2 = writeV2 || edit.id3v2;
-        writeV1 = writeV1 || edit.id3v1;
+        if (!edit.when || edit.when(mp3))
+            applying.push_back(&edit);
     }
-    if (writeV2)
+    const bool hadV2 = mp3.HasID3v2(), hadV1 = mp3.HasID3v1(), hadL3 = mp3.HasLyrics3();
+    bool writeV2 = false, writeV1 = false, writeL3 = false;
+    bool removeV2 = false, removeV1 = false, removeL3 = false;
+    for (const TagEdit* edit : applying) {
+        edit->apply(mp3);
+        if (edit->id3v2) {
+            writeV2 = true;
+            removeV2 = edit->removes;
+        }
+        if (edit->id3v1) {
+            writeV1 = true;
+            removeV1 = edit->removes;
+        }
+        if (edit->lyrics3) {
+            writeL3 = true;
+            removeL3 = edit->removes;
+        }
+    }
+    // Taking away a tag the file does not have is nothing to do.
+    writeV2 = writeV2 && (!removeV2 || hadV2);
+    writeV1 = writeV1 && (!removeV1 || hadV1);
+    writeL3 = writeL3 && hadL3; // no Lyrics3 block is made from nothing
+    if (writeV2 && !removeV2)
         mp3.ID3v2().SetPresent(true);
-    if (writeV1)
+    if (writeV1 && !removeV1)
         mp3.ID3v1().SetPresent(true);
+    // The end of the file is written whole when its Lyrics3 block changes or its ID3v1 tag goes.
+    const bool writeTail = writeL3 || (writeV1 && removeV1);
     p.caches.fileName = file;
-    p.caches.id3v2CacheFile = writeV2 ? p.session->ID3v2CacheFile() : QString();
-    p.caches.id3v1CacheFile = writeV1 ? p.session->ID3v1CacheFile() : QString();
-    Status cached = writeV2 ? mp3.SaveID3v2ToFile(LocalPath(p.caches.id3v2CacheFile)) : Status();
-    if (cached && writeV1)
+    p.caches.id3v2CacheFile = writeV2 && !removeV2 ? p.session->ID3v2CacheFile() : QString();
+    p.caches.removeID3v2 = writeV2 && removeV2;
+    p.caches.id3v1CacheFile = writeV1 && !writeTail ? p.session->ID3v1CacheFile() : QString();
+    p.caches.tailCacheFile = writeTail ? p.session->TailCacheFile() : QString();
+    Status cached = p.caches.id3v2CacheFile.isEmpty()
+                        ? Status()
+                        : mp3.SaveID3v2ToFile(LocalPath(p.caches.id3v2CacheFile));
+    if (cached && !p.caches.id3v1CacheFile.isEmpty())
         cached = mp3.SaveID3v1ToFile(LocalPath(p.caches.id3v1CacheFile));
+    if (cached && writeTail) {
+        ByteVector tail;
+        if (mp3.HasLyrics3() && !removeL3) {
+            auto block = mp3.Lyrics3().Render();
+            if (!block.Ok)
+                cached = Status::failure("MP3Object: SaveLyrics3 Error: \r" + block.Error +
+                                         "\r File:" + LocalPath(file));
+            tail = std::move(block.Bytes);
+        }
+        if (mp3.HasID3v1())
+            appendBytes(tail, mp3.ID3v1().Render());
+        if (cached)
+            cached = writeWholeFile(LocalPath(p.caches.tailCacheFile), tail);
+    }
     if (!cached) {
         removeFile(p.caches.id3v2CacheFile);
         removeFile(p.caches.id3v1CacheFile);
+        removeFile(p.caches.tailCacheFile);
         result.fail(QString::fromStdString(cached.message()));
         return p;
     }
@@ -94,6 +138,7 @@ void TagWriter::finish(Pending& p, const TagCommitResult& commit) const
     if (commit.refusedBrokenTag) { // nobody here to ask: the tag stays as it is
         removeFile(p.caches.id3v2CacheFile);
         removeFile(p.caches.id3v1CacheFile);
+        removeFile(p.caches.tailCacheFile);
     }
     for (const QString& message : commit.messages)
         commit.ok ? p.out.result.note(message) : p.out.result.fail(message);
@@ -104,8 +149,7 @@ FileResult TagWriter::Write(const QString& file, const TagEdits& edits) const
     Pending p =
         prepare(file, edits, std::make_unique<TagSaveSession>(m_options.commit.cacheFolder, file));
     if (p.ready)
-        finish(p, CommitCachedTags(file, p.caches.id3v2CacheFile, p.caches.id3v1CacheFile,
-                                   m_options.commit, m_writable));
+        finish(p, CommitCachedTags(p.caches, m_options.commit, m_writable));
     return p.out;
 }
 

@@ -42,6 +42,18 @@ ByteVector id3v1(const std::string& title = "T");
 // A Lyrics3 version 2 block with a lyrics field.
 ByteVector lyrics3(const std::string& lyrics = "la la");
 
+// An ID3v2.3 frame: id, plain 32-bit size, no flags, the body.
+ByteVector frameV23(const char* id, const ByteVector& body);
+// A text frame body in Latin-1.
+ByteVector textBody(const std::string& text);
+// An ID3v2.3 tag of the frames followed by padding zero bytes.
+ByteVector tagV23(std::initializer_list<ByteVector> frames, std::size_t padding = 0);
+// A Lyrics3 version 2 block with lyrics, an album (EAL) and an author (AUT).
+ByteVector lyrics3Fields(const std::string& lyrics, const std::string& album,
+                         const std::string& author);
+// Whether needle stands in haystack.
+bool contains(const ByteVector& haystack, const ByteVector& needle);
+
 ByteVector cat(std::initializer_list<ByteVector> parts);
 ByteVector insertAt(const ByteVector& bytes, std::int64_t offset, const ByteVector& what);
 ByteVector junk(std::size_t n);
@@ -57,9 +69,11 @@ namespace batchfixtures {
 // orvane-cli run with the arguments, in a fresh Orvane home unless one is given.
 struct CliRun {
     int exitCode = -1;
+    bool killed = false; // ended by a signal
     QString out;
     QString err;
 };
-CliRun runCli(const QStringList& args, const QString& orvaneHome = QString());
+CliRun runCli(const QStringList& args, const QString& orvaneHome = QString(),
+              const QStringList& environment = {});
 
 } // namespace batchfixtures

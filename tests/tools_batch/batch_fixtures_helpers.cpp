@@ -4,6 +4,7 @@
 #include "tags/file/file_access.h"
 #include "tags/toolkit/syncsafe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -117,6 +118,57 @@ ByteVector lyrics3(const std::string& lyrics)
     return ByteVector(body.begin(), body.end());
 }
 
+ByteVector frameV23(const char* id, const ByteVector& body)
+{
+    ByteVector f(id, id + 4);
+    appendBE32(f, static_cast<std::uint32_t>(body.size()));
+    f.push_back(0);
+    f.push_back(0);
+    appendBytes(f, body);
+    return f;
+}
+
+ByteVector textBody(const std::string& text)
+{
+    ByteVector b{0};
+    appendString(b, text);
+    return b;
+}
+
+ByteVector tagV23(std::initializer_list<ByteVector> frames, std::size_t padding)
+{
+    ByteVector body;
+    for (const auto& f : frames)
+        appendBytes(body, f);
+    body.resize(body.size() + padding, 0);
+    ByteVector tag{'I', 'D', '3', 3, 0, 0};
+    syncsafe::append(tag, static_cast<std::uint32_t>(body.size()));
+    appendBytes(tag, body);
+    return tag;
+}
+
+ByteVector lyrics3Fields(const std::string& lyrics, const std::string& album,
+                         const std::string& author)
+{
+    auto field = [](const char* id, const std::string& content) {
+        char size[8];
+        std::snprintf(size, sizeof size, "%05zu", content.size());
+        return std::string(id) + size + content;
+    };
+    std::string body = "LYRICSBEGIN" + field("IND", "100") + field("LYR", lyrics) +
+                       field("EAL", album) + field("AUT", author);
+    char total[8];
+    std::snprintf(total, sizeof total, "%06zu", body.size());
+    body += std::string(total) + "LYRICS200";
+    return ByteVector(body.begin(), body.end());
+}
+
+bool contains(const ByteVector& haystack, const ByteVector& needle)
+{
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
+           haystack.end();
+}
+
 ByteVector cat(std::initializer_list<ByteVector> parts)
 {
     ByteVector out;
@@ -160,17 +212,23 @@ ByteVector readFile(const QString& path)
 
 namespace batchfixtures {
 
-CliRun runCli(const QStringList& args, const QString& orvaneHome)
+CliRun runCli(const QStringList& args, const QString& orvaneHome, const QStringList& environment)
 {
     QTemporaryDir home;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ORVANE_HOME", orvaneHome.isEmpty() ? home.path() : orvaneHome);
+    for (const QString& entry : environment)
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     p.setProcessEnvironment(env);
     p.start(QString(ORVANE_BINARY_DIR) + "/orvane-cli", args);
     CliRun run;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+    if (!p.waitForFinished(120000))
         return run;
+    if (p.exitStatus() != QProcess::NormalExit) {
+        run.killed = true;
+        return run;
+    }
     run.exitCode = p.exitCode();
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());

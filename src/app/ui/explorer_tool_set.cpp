@@ -7,5 +7,6 @@ ExplorerTools MakeExplorerTools(TRegObject& settings)
     ExplorerTools tools;
     tools.matchToTime = [&settings](ExplorerToolRequest& r) { OpenMatchToTime(r, settings); };
     tools.mpegChecker = OpenMpegChecker;
+    tools.tagWipeWizard = [&settings](ExplorerToolRequest& r) { OpenTagWipeWizard(r, settings); };
     return tools;
 }

@@ -4,6 +4,7 @@
 #include "tags/file/id3v2_extent.h"
 #include "tags/file/save_intent.h"
 #include "tags/id3v2/id3v2_object.h"
+#include "tags/lyrics3/lyrics3_object.h"
 #include "tags/mpeg/mpeg_frame_search.h"
 #include "tags/toolkit/read_window.h"
 #include "tags/toolkit/syncsafe.h"
@@ -55,7 +56,7 @@ CommitPlan CommitPlan::Make(const CommitRequest& request)
 
     const ID3v2Extent extent = InspectID3v2(file);
     std::int64_t audioStart = extent.end();
-    const bool writeV2 = !request.id3v2Cache.empty();
+    const bool writeV2 = !request.id3v2Cache.empty() || request.removeID3v2;
     if (extent.isBroken() && writeV2) {
         if (!request.replaceBrokenTag) {
             plan.m_refusedBrokenTag = true;
@@ -74,7 +75,15 @@ CommitPlan CommitPlan::Make(const CommitRequest& request)
     // Where an ID3v1 tag may start at the earliest; a broken tag's declared end means nothing.
     const std::int64_t headEnd = audioStart < 0 ? kHeaderSize : audioStart;
 
-    if (writeV2) {
+    if (request.removeID3v2) {
+        // Nothing takes the tag's place: the file is rewritten from its audio on.
+        Part& head = plan.m_head;
+        head.name = "ID3v2 tag";
+        head.start = 0;
+        head.end = audioStart;
+        head.change = audioStart > 0;
+        plan.m_rewrite = head.change;
+    } else if (writeV2) {
         ByteVector cached;
         std::string error;
         if (!readWholeFile(request.id3v2Cache, kMaxBodySize + 2 * kHeaderSize, cached, error))
@@ -130,7 +139,32 @@ CommitPlan CommitPlan::Make(const CommitRequest& request)
     Part& tail = plan.m_tail;
     tail.name = "ID3v1 tag";
     tail.start = tail.end = size;
-    if (!request.id3v1Cache.empty()) {
+    if (!request.tailCache.empty()) {
+        ByteVector cached;
+        std::string error;
+        const auto limit = static_cast<std::int64_t>(TLyrics3Object::kMaxBlockSize +
+                                                     TLyrics3Object::kFooterSize) +
+                           kID3v1Size;
+        if (!readWholeFile(request.tailCache, limit, cached, error))
+            return fail("Error reading the cached end of " + target + " " + request.tailCache +
+                        ": " + error + "." + UnchangedText(target));
+        // The old tail: an ID3v1 tag in the last 128 bytes, a Lyrics3 block just before it.
+        std::int64_t start = size;
+        if (size - headEnd >= kID3v1Size &&
+            ByteView(file.read(size - kID3v1Size, 3)).startsWith("TAG"))
+            start -= kID3v1Size;
+        const auto footer = static_cast<std::int64_t>(TLyrics3Object::kFooterSize);
+        if (start - headEnd >= footer) {
+            TLyrics3Object probe;
+            if (probe.Detect(file.read(start - footer, TLyrics3Object::kFooterSize)) &&
+                probe.Size() <= start - headEnd)
+                start -= probe.Size();
+        }
+        tail.change = start != size || !cached.empty();
+        tail.start = start;
+        tail.end = size;
+        tail.bytes = std::move(cached);
+    } else if (!request.id3v1Cache.empty()) {
         ByteVector record;
         std::string error;
         if (!readWholeFile(request.id3v1Cache, kID3v1Size, record, error) ||

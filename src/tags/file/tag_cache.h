@@ -18,6 +18,12 @@ struct CommitRequest {
     std::string target;
     std::string id3v2Cache; // empty: the file's ID3v2 tag stays as it is
     std::string id3v1Cache; // empty: the file's ID3v1 tag stays as it is
+    // The new end of the file behind the audio, in place of its Lyrics3 block and ID3v1 tag:
+    // a Lyrics3 block, an ID3v1 record, both or nothing (an empty file removes both). Given
+    // instead of id3v1Cache; empty: the end of the file stays as it is.
+    std::string tailCache;
+    // The ID3v2 tag is removed: the file is rewritten from its audio on (id3v2Cache unused).
+    bool removeID3v2 = false;
     WriteVersion version = WriteVersion::V4;
     std::int64_t padding = 2048; // behind the frames when the file is rewritten
     // Replace an ID3v2 tag that cannot be read (its contents are lost); the audio behind it is
@@ -31,7 +37,9 @@ struct CommitRequest {
 // files; Perform does it. A cached ID3v2 tag that fits in the file's tag is written in place
 // (zero-filled to the old length); a larger one, or one over a broken tag, rewrites the file
 // with padding through a temporary file. The cached ID3v1 tag replaces the file's or is
-// appended. In-place writes are recorded (old bytes, synced) before the first byte changes.
+// appended; a cached tail replaces the Lyrics3 block and ID3v1 tag in place, and the file is
+// cut where the new tail is shorter. In-place writes are recorded (old bytes and length,
+// synced) before the first byte changes.
 class CommitPlan
 {
 public:

@@ -82,9 +82,13 @@ Status CommitPlan::openInPlace(InPlace& out) const
             continue;
         SaveIntent::Region region;
         region.offset = part->start;
+        // A tail that replaces the end of the file records all of the old end: the file may
+        // be cut behind the new one.
         const std::int64_t oldLength =
-            std::min<std::int64_t>(static_cast<std::int64_t>(part->bytes.size()),
-                                   m_fileSize - part->start);
+            part->end > part->start
+                ? part->end - part->start
+                : std::min<std::int64_t>(static_cast<std::int64_t>(part->bytes.size()),
+                                         m_fileSize - part->start);
         region.oldBytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(oldLength, 0)));
         if (!region.oldBytes.empty() &&
             ::pread(out.fd, region.oldBytes.data(), region.oldBytes.size(), part->start) !=
@@ -93,12 +97,17 @@ Status CommitPlan::openInPlace(InPlace& out) const
                                    UnchangedText(target));
         if (region.oldBytes == part->bytes)
             continue; // already there
-        intent.newSize = std::max<std::int64_t>(
-            intent.newSize, part->start + static_cast<std::int64_t>(part->bytes.size()));
+        const std::int64_t newEnd = part->start + static_cast<std::int64_t>(part->bytes.size());
+        intent.newSize = part == &m_tail && m_tail.end > m_tail.start
+                             ? newEnd
+                             : std::max<std::int64_t>(intent.newSize, newEnd);
         // Only the span that differs is written and recorded: a tag whose frames keep their
         // places changes a few bytes, not all of them.
         std::size_t first = 0, last = part->bytes.size();
-        if (region.oldBytes.size() == part->bytes.size()) {
+        // The old bytes recorded reach to the old end of the part: all of them where the part
+        // shrinks, so that undoing puts back what the cut took.
+        const bool sameLength = region.oldBytes.size() == part->bytes.size();
+        if (sameLength) {
             while (first < last && region.oldBytes[first] == part->bytes[first])
                 ++first;
             while (last > first && region.oldBytes[last - 1] == part->bytes[last - 1])
@@ -112,7 +121,7 @@ Status CommitPlan::openInPlace(InPlace& out) const
         region.oldBytes = ByteVector(region.oldBytes.begin() + static_cast<std::ptrdiff_t>(
                                          std::min(first, region.oldBytes.size())),
                                      region.oldBytes.begin() + static_cast<std::ptrdiff_t>(
-                                         std::min(last, region.oldBytes.size())));
+                                         sameLength ? last : region.oldBytes.size()));
         region.newHash = SaveIntent::Hash(span.bytes);
         region.newLength = static_cast<std::uint32_t>(span.bytes.size());
         intent.regions.push_back(std::move(region));
@@ -140,6 +149,11 @@ Status writeParts(const std::string& target, int fd, const SaveIntent& intent,
     for (std::size_t i = 0; i < parts.size() && written; ++i) {
         written = writeAllAt(fd, parts[i].first, *parts[i].second);
         failedPart = names[i];
+    }
+    // A shorter end of the file: what lay behind it goes (the record holds it).
+    if (written && intent.newSize < intent.oldSize && ::ftruncate(fd, intent.newSize) != 0) {
+        written = Status::failure(systemErrorText());
+        failedPart = "end";
     }
     if (written && sync && ::fsync(fd) != 0) {
         written = Status::failure(systemErrorText());

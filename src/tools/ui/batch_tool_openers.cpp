@@ -3,6 +3,7 @@
 #include "base/settings/mp3_options.h"
 #include "tools/ui/frm_match_to_time.h"
 #include "tools/ui/frm_mpeg_checker.h"
+#include "tools/ui/frm_tag_wipe_wizard.h"
 
 void OpenMpegChecker(ExplorerToolRequest& request)
 {
@@ -17,4 +18,25 @@ void OpenMatchToTime(ExplorerToolRequest& request, const TRegObject& settings)
     TmatchtoTimeForm window(*request.services, ReadMP3Options(settings), request.parent);
     window.SetListView(request.listView);
     window.exec();
+}
+
+namespace {
+
+TagWriteOptions writeOptions(const TRegObject& settings)
+{
+    TagWriteOptions write;
+    write.mp3 = ReadMP3Options(settings);
+    write.commit = ReadTagCommitOptions(settings);
+    return write;
+}
+
+} // namespace
+
+void OpenTagWipeWizard(ExplorerToolRequest& request, const TRegObject& settings)
+{
+    TfrmTagWipeWizard wizard(*request.services, writeOptions(settings), request.parent);
+    for (const QString& file : request.files)
+        wizard.AddFile(file);
+    wizard.Prepare();
+    wizard.exec();
 }

@@ -8,3 +8,4 @@ class TRegObject;
 // request's files, shows it modally and updates the list where the tool changes rows.
 void OpenMpegChecker(ExplorerToolRequest& request);
 void OpenMatchToTime(ExplorerToolRequest& request, const TRegObject& settings);
+void OpenTagWipeWizard(ExplorerToolRequest& request, const TRegObject& settings);
