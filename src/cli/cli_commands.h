@@ -19,5 +19,6 @@ int runTransform(QStringList args);
 int runPlaylist(QStringList args);
 int runCheck(QStringList args);
 int runWipe(QStringList args);
+int runSync(QStringList args);
 
 } // namespace cli

@@ -29,6 +29,9 @@ const std::array kCommands = {
     cli::Command{"wipe",
                  "wipe [--v1] [--v2] [--lyrics3] [--field NAME]... FILE...  remove tags (wipe --help)",
                  cli::runWipe},
+    cli::Command{"sync",
+                 "sync --to-v1|--to-v2 [--existing MODE] FILE...  copy one tag into the other",
+                 cli::runSync},
 };
 
 void printUsage()

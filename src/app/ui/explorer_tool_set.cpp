@@ -8,5 +8,6 @@ ExplorerTools MakeExplorerTools(TRegObject& settings)
     tools.matchToTime = [&settings](ExplorerToolRequest& r) { OpenMatchToTime(r, settings); };
     tools.mpegChecker = OpenMpegChecker;
     tools.tagWipeWizard = [&settings](ExplorerToolRequest& r) { OpenTagWipeWizard(r, settings); };
+    tools.tagSync = [&settings](ExplorerToolRequest& r) { OpenTagSyncTool(r, settings); };
     return tools;
 }

@@ -3,7 +3,9 @@
 #include "base/settings/mp3_options.h"
 #include "tools/ui/frm_match_to_time.h"
 #include "tools/ui/frm_mpeg_checker.h"
+#include "tools/ui/frm_tag_sync_tool.h"
 #include "tools/ui/frm_tag_wipe_wizard.h"
+#include "explorer/ui/mp3_list_view.h"
 
 void OpenMpegChecker(ExplorerToolRequest& request)
 {
@@ -39,4 +41,16 @@ void OpenTagWipeWizard(ExplorerToolRequest& request, const TRegObject& settings)
         wizard.AddFile(file);
     wizard.Prepare();
     wizard.exec();
+}
+
+void OpenTagSyncTool(ExplorerToolRequest& request, const TRegObject& settings)
+{
+    TfrmTagSyncTool window(*request.services, writeOptions(settings), request.parent);
+    for (const QString& file : request.files)
+        window.AddFile(file);
+    if (window.exec() != QDialog::Accepted || !request.listView)
+        return;
+    // The rows show the tags just written.
+    for (int row : request.rows)
+        request.listView->ReloadItem(row);
 }

@@ -9,3 +9,5 @@ class TRegObject;
 void OpenMpegChecker(ExplorerToolRequest& request);
 void OpenMatchToTime(ExplorerToolRequest& request, const TRegObject& settings);
 void OpenTagWipeWizard(ExplorerToolRequest& request, const TRegObject& settings);
+// The sync tool reloads the rows of the files it changed.
+void OpenTagSyncTool(ExplorerToolRequest& request, const TRegObject& settings);
