@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_queries.h"
 
+#include "catalogue/catalogue_dialect.h"
 #include "catalogue/catalogue_writer.h"
 #include "catalogue/scoped_transaction.h"
 
@@ -26,7 +27,7 @@ QList<CollectionRow> Collections(QSqlDatabase& db)
     QList<CollectionRow> out;
     QSqlQuery q(db);
     if (!q.exec("SELECT cid, name, fldDate, fldTime, fldDateM, fldTimeM FROM tblCollection "
-                "ORDER BY name"))
+                "ORDER BY " + DialectOf(db).FoldedTerm("name")))
         return out;
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString(),
@@ -40,7 +41,7 @@ QList<AliasRow> AliasesOf(QSqlDatabase& db, int cid)
     QList<AliasRow> out;
     QSqlQuery q(db);
     q.prepare("SELECT aid, cid, name, mappath, roothasfiles, icoidx FROM tblAlias WHERE cid=? "
-              "ORDER BY name");
+              "ORDER BY " + DialectOf(db).FoldedTerm("name"));
     q.addBindValue(cid);
     if (!q.exec())
         return out;
@@ -53,7 +54,7 @@ QList<AliasRow> AliasesOf(QSqlDatabase& db, int cid)
 int FindCollection(QSqlDatabase& db, const QString& name)
 {
     QSqlQuery q(db);
-    q.prepare("SELECT cid FROM tblCollection WHERE name=?");
+    q.prepare("SELECT cid FROM tblCollection WHERE " + DialectOf(db).CompareText("name", "="));
     q.addBindValue(name);
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
@@ -61,7 +62,7 @@ int FindCollection(QSqlDatabase& db, const QString& name)
 int FindAlias(QSqlDatabase& db, int cid, const QString& name)
 {
     QSqlQuery q(db);
-    q.prepare("SELECT aid FROM tblAlias WHERE cid=? AND name=?");
+    q.prepare("SELECT aid FROM tblAlias WHERE cid=? AND " + DialectOf(db).CompareText("name", "="));
     q.addBindValue(cid);
     q.addBindValue(name);
     return q.exec() && q.next() ? q.value(0).toInt() : -1;

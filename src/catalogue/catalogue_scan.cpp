@@ -2,6 +2,7 @@
 
 #include "base/files/program_folder.h"
 #include "base/files/local_path.h"
+#include "catalogue/catalogue_dialect.h"
 #include "catalogue/catalogue_writer.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/record_prefetch.h"
@@ -54,7 +55,7 @@ SqlStatus CatalogueScan::AddCollection(const QString& name)
     if (!transaction.active())
         return transaction.beginStatus();
     QSqlQuery q(db);
-    q.prepare("SELECT cid FROM tblCollection WHERE name=?");
+    q.prepare("SELECT cid FROM tblCollection WHERE " + DialectOf(db).CompareText("name", "="));
     q.addBindValue(name);
     if (!q.exec())
         return SqlStatus::fromQuery(q);
@@ -76,7 +77,8 @@ SqlStatus CatalogueScan::checkAliasName(int cid, const QString& collectionName,
                                         const QString& aliasName)
 {
     QSqlQuery q(m_dm.database());
-    q.prepare("SELECT aid FROM tblAlias WHERE cid=? AND name=?");
+    q.prepare("SELECT aid FROM tblAlias WHERE cid=? AND " +
+              DialectOf(m_dm.database()).CompareText("name", "="));
     q.addBindValue(cid);
     q.addBindValue(aliasName);
     if (!q.exec())
@@ -108,6 +110,8 @@ SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
     m_progress.setCommand("Building tree...");
     AliasPlan plan;
     planAlias(mapped, plan);
+    if (m_progress.stopRequested())
+        return SqlStatus::failure(kStopped);
     if (!plan.hasFolders)
         return {};
     m_progress.setCommand("Adding files...");
@@ -153,6 +157,8 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     m_progress.setCommand(QString("Synchronizing Alias \"%1\"").arg(name));
     AliasPlan plan;
     planAlias(mappedFolder, plan);
+    if (m_progress.stopRequested())
+        return SqlStatus::failure(kStopped);
     // Records of a folder that could not be read would be lost: keep the old alias instead.
     if (!m_unreadableFolders.isEmpty()) {
         m_lastAliasId = aid;
@@ -317,6 +323,8 @@ SqlStatus CatalogueScan::StoreRootFiles(int aid, RecordPrefetch& prefetch, std::
         return s;
     StoreFolderFiles(prefetch, next++, id);
     m_progress.step();
+    if (m_progress.stopRequested())
+        return SqlStatus::failure(kStopped);
     return {};
 }
 
@@ -337,6 +345,8 @@ SqlStatus CatalogueScan::StoreFolderTree(int aid, const QString& mappedFolder,
             StoreFolderFiles(prefetch, next++, ids[i]);
         }
         m_progress.step();
+        if (m_progress.stopRequested())
+            return SqlStatus::failure(kStopped);
     }
     return {};
 }

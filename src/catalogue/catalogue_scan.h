@@ -18,6 +18,8 @@ struct AliasPlan;
 struct ScanProgress {
     std::function<void(const QString& command)> setCommand = [](const QString&) {};
     std::function<void()> step = [] {};
+    // Asked after each folder; true ends the scan with nothing written.
+    std::function<bool()> stopRequested = [] { return false; };
 };
 
 // Fills the catalogue: collections, aliases and the scan of an alias's folder.
@@ -41,6 +43,9 @@ public:
     // A folder of the alias that cannot be read (the mapped one missing, a subfolder without
     // permission) fails the sync and keeps the alias as it was.
     SqlStatus SyncAlias(int aid);
+
+    // The message of a scan the user stopped: the catalogue is as it was before it.
+    static constexpr char kStopped[] = "The scan was stopped; the catalogue was left as it was.";
 
     int ReadLastFolderId();
     // The alias made or rebuilt by the last AddAlias/SyncAlias, -1 when none.

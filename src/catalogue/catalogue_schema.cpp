@@ -65,8 +65,10 @@ const char* const kVersion1[] = {
     "CREATE INDEX IF NOT EXISTS idxBlobTree ON tblBlob(treeid)",
 };
 
-// Collection names are unique, and alias names within their collection; the columns compare
-// without regard to case, and so do the indexes.
+// Collection names are unique, and alias names within their collection, compared as every
+// catalogue text is: without regard to case, for all of Unicode (the folding collation of
+// catalogue_dialect). An index made by an earlier version folded ASCII only; it is replaced where
+// the names allow.
 struct UniqueIndex
 {
     const char* name;
@@ -75,11 +77,20 @@ struct UniqueIndex
 };
 const UniqueIndex kUniqueNames[] = {
     {"idxCollectionName",
-     "CREATE UNIQUE INDEX IF NOT EXISTS idxCollectionName ON tblCollection(name)",
-     "SELECT 1 FROM tblCollection GROUP BY name HAVING COUNT(*) > 1 LIMIT 1"},
-    {"idxAliasName", "CREATE UNIQUE INDEX IF NOT EXISTS idxAliasName ON tblAlias(cid, name)",
-     "SELECT 1 FROM tblAlias GROUP BY cid, name HAVING COUNT(*) > 1 LIMIT 1"},
+     "CREATE UNIQUE INDEX idxCollectionName ON tblCollection(name COLLATE UNOCASE)",
+     "SELECT 1 FROM tblCollection GROUP BY name COLLATE UNOCASE HAVING COUNT(*) > 1 LIMIT 1"},
+    {"idxAliasName",
+     "CREATE UNIQUE INDEX idxAliasName ON tblAlias(cid, name COLLATE UNOCASE)",
+     "SELECT 1 FROM tblAlias GROUP BY cid, name COLLATE UNOCASE HAVING COUNT(*) > 1 LIMIT 1"},
 };
+
+// The value views of the Database Explorer list the distinct values of a column by their first
+// letter; these keep that quick in a large catalogue.
+const char* const kFoldedIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idxDetailArtistSort ON tblDetail(artistsortorder COLLATE UNOCASE)",
+    "CREATE INDEX IF NOT EXISTS idxDetailAlbumSort ON tblDetail(albumsortorder COLLATE UNOCASE)",
+};
+const char* const kFoldedIndexNames[] = {"idxDetailArtistSort", "idxDetailAlbumSort"};
 
 // The tables every Orvane catalogue has had from its first version.
 const char* const kCoreTables[] = {"tblCollection", "tblAlias", "tblTree",       "tblDetail",
@@ -183,12 +194,13 @@ SqlStatus createTables(QSqlDatabase& db)
     return run(db, QString("PRAGMA user_version = %1").arg(kCurrentVersion));
 }
 
-bool indexExists(QSqlDatabase& db, const char* name)
+// The definition of an index, empty when there is none.
+QString indexSql(QSqlDatabase& db, const char* name)
 {
     QSqlQuery q(db);
-    q.prepare("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?");
+    q.prepare("SELECT sql FROM sqlite_master WHERE type='index' AND name=?");
     q.addBindValue(QString(name));
-    return q.exec() && q.next();
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
 bool hasDuplicates(QSqlDatabase& db, const char* sql)
@@ -197,25 +209,41 @@ bool hasDuplicates(QSqlDatabase& db, const char* sql)
     return !q.exec(sql) || q.next();
 }
 
-// Adds the unique indexes a catalogue lacks, each only where its names are unique already, so
-// that a catalogue with duplicates from an earlier version still opens; the transactions of the
-// name checks keep new duplicates out of it. The checks read first, and the write lock is taken
-// only when an index is to be made.
-SqlStatus ensureUniqueNames(QSqlDatabase& db)
+bool foldsUnicode(const QString& definition)
+{
+    return definition.contains("UNOCASE", Qt::CaseInsensitive);
+}
+
+// Adds the unique indexes a catalogue lacks (or has in an earlier version's form), each only
+// where its names are unique already, so that a catalogue with duplicates from an earlier version
+// still opens; the transactions of the name checks keep new duplicates out of it. Adds the value
+// indexes too. The checks read first, and the write lock is taken only when an index is to be
+// made.
+SqlStatus ensureIndexes(QSqlDatabase& db)
 {
     QList<const UniqueIndex*> missing;
     for (const UniqueIndex& index : kUniqueNames)
-        if (!indexExists(db, index.name) && !hasDuplicates(db, index.duplicates))
+        if (!foldsUnicode(indexSql(db, index.name)) && !hasDuplicates(db, index.duplicates))
             missing.append(&index);
-    if (missing.isEmpty())
+    bool valueIndexesMissing = false;
+    for (const char* name : kFoldedIndexNames)
+        valueIndexesMissing = valueIndexesMissing || indexSql(db, name).isEmpty();
+    if (missing.isEmpty() && !valueIndexesMissing)
         return {};
     ScopedTransaction transaction(db);
     if (!transaction.active())
         return transaction.beginStatus();
-    for (const UniqueIndex* index : missing)
-        if (!hasDuplicates(db, index->duplicates))
-            if (auto s = run(db, index->create); !s)
-                return s;
+    for (const UniqueIndex* index : missing) {
+        if (hasDuplicates(db, index->duplicates))
+            continue;
+        if (auto s = run(db, QString("DROP INDEX IF EXISTS ") + index->name); !s)
+            return s;
+        if (auto s = run(db, index->create); !s)
+            return s;
+    }
+    for (const char* sql : kFoldedIndexes)
+        if (auto s = run(db, sql); !s)
+            return s;
     return transaction.commit();
 }
 
@@ -248,7 +276,7 @@ SqlStatus ensureSchema(QSqlDatabase& db)
         if (auto s = transaction.commit(); !s)
             return s;
     }
-    return ensureUniqueNames(db);
+    return ensureIndexes(db);
 }
 
 } // namespace catalogueschema

@@ -1,6 +1,7 @@
 #include "catalogue/dm_orvane.h"
 
 #include "base/files/program_folder.h"
+#include "catalogue/catalogue_dialect.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_writer.h"
 #include "catalogue/scoped_transaction.h"
@@ -146,6 +147,11 @@ SqlStatus TdmOrvane::openConnection(const QString& path, bool readOnly, bool imm
     m_db.setConnectOptions(options);
     if (!m_db.open())
         return SqlStatus::failure(m_db.lastError().text());
+    // The folding every text comparison of the catalogue uses lives on the connection.
+    if (SqlStatus prepared = DialectOf(m_db).Prepare(m_db); !prepared) {
+        m_db.close();
+        return prepared;
+    }
     QSqlQuery pragma(m_db);
     // Cascades hold only with foreign keys on, and that is a per-connection switch. Reading
     // the schema also tells whether the file can be read at all.

@@ -72,6 +72,52 @@ int TMP3ListModel::AppendRow()
     return row;
 }
 
+void TMP3ListModel::AppendRows(std::vector<QList<QString>> cells, const QList<qint64>& ids)
+{
+    if (cells.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(cells.size()) - 1);
+    m_rows.reserve(m_rows.size() + cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Row added;
+        added.cells = std::move(cells[i]);
+        added.cells.resize(qsizetype(m_columns.size()));
+        added.id = ids.value(qsizetype(i), -1);
+        m_rows.push_back(std::move(added));
+    }
+    endInsertRows();
+}
+
+qint64 TMP3ListModel::RowId(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[row].id : -1;
+}
+
+void TMP3ListModel::SetRowId(int row, qint64 id)
+{
+    if (row >= 0 && row < rowCount())
+        m_rows[row].id = id;
+}
+
+int TMP3ListModel::RowOfId(qint64 id) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (m_rows[row].id == id)
+            return row;
+    return -1;
+}
+
+void TMP3ListModel::SetRowCells(int row, QList<QString> cells)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    cells.resize(qsizetype(m_columns.size()));
+    m_rows[row].cells = std::move(cells);
+    m_rows[row].fromID3v1 = 0;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void TMP3ListModel::ClearRowCells(int row)
 {
     if (row < 0 || row >= rowCount())

@@ -35,6 +35,15 @@ public:
     int ColumnOf(const QString& caption) const;
 
     int AppendRow();
+    // Appends rows in one step, each with the cells of every column and its id (catalogue rows
+    // carry the id of their record; sorting keeps it with its row).
+    void AppendRows(std::vector<QList<QString>> cells, const QList<qint64>& ids);
+    qint64 RowId(int row) const;
+    void SetRowId(int row, qint64 id);
+    // The first row with the id, or -1.
+    int RowOfId(qint64 id) const;
+    // Replaces every cell of a row.
+    void SetRowCells(int row, QList<QString> cells);
     void ClearRowCells(int row);
     QString Cell(int row, int column) const;
     bool CellFromID3v1(int row, int column) const;
@@ -70,6 +79,7 @@ private:
     {
         QList<QString> cells;
         quint64 fromID3v1 = 0;
+        qint64 id = -1;
     };
 
     int tagColumn() const { return m_mode == TLvMode::lmDBE ? 0 : 2; }

@@ -1,0 +1,158 @@
+#include "catalogue/catalogue_dialect.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace cataloguefold {
+
+QString Fold(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
+} // namespace cataloguefold
+
+namespace {
+
+constexpr char kCollation[] = "UNOCASE";
+constexpr char kFoldFunction[] = "ufold";
+
+bool isAscii(const unsigned char* s, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (s[i] >= 0x80)
+            return false;
+    return true;
+}
+
+unsigned char asciiLower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// The collation: texts compared by their case-folded characters. ASCII is folded here; from the
+// first other byte on, Qt folds the rest, so the two ways agree wherever both apply.
+int compareFolded(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    int i = 0;
+    const int common = n1 < n2 ? n1 : n2;
+    for (; i < common; ++i) {
+        if (a[i] >= 0x80 || b[i] >= 0x80)
+            break;
+        const unsigned char x = asciiLower(a[i]);
+        const unsigned char y = asciiLower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    // One is a prefix of the other: no character folds to nothing, so the shorter comes first.
+    if (i == common)
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    const QString restA = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
+    const QString restB = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
+    const int c = restA.compare(restB, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void foldFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (isAscii(text, n)) {
+        thread_local std::string folded;
+        folded.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(n));
+        for (char& c : folded)
+            c = static_cast<char>(asciiLower(static_cast<unsigned char>(c)));
+        sqlite3_result_text(context, folded.data(), n, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray folded =
+        cataloguefold::Fold(QString::fromUtf8(reinterpret_cast<const char*>(text), n)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// LIKE's own characters and the escape character stand for themselves.
+QString escapeLike(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == '\\' || c == '%' || c == '_')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+class SqliteDialect : public CatalogueDialect
+{
+public:
+    SqlStatus Prepare(QSqlDatabase& db) const override
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return SqlStatus::failure("The catalogue's database driver gives no SQLite handle.");
+        sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+        if (!connection)
+            return SqlStatus::failure("The catalogue's connection is not open.");
+        if (sqlite3_create_collation_v2(connection, kCollation, SQLITE_UTF8, nullptr,
+                                        compareFolded, nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(connection, kFoldFunction, 1,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+            return SqlStatus::failure(QString::fromUtf8(sqlite3_errmsg(connection)));
+        return {};
+    }
+
+    QString CompareText(const QString& column, const QString& op) const override
+    {
+        return CompareTextTo(column, op, "?");
+    }
+    QString CompareTextTo(const QString& column, const QString& op,
+                          const QString& other) const override
+    {
+        return column + ' ' + op + ' ' + other + " COLLATE " + kCollation;
+    }
+    QString MatchText(const QString& column, bool negated) const override
+    {
+        return QString(kFoldFunction) + '(' + column + ')' + (negated ? " NOT" : "") +
+               " LIKE ? ESCAPE '\\'";
+    }
+    QString FoldedTerm(const QString& column) const override
+    {
+        return column + " COLLATE " + kCollation;
+    }
+    QString UserPattern(const QString& pattern) const override
+    {
+        QString out = escapeLike(cataloguefold::Fold(pattern));
+        out.replace('*', '%');
+        out.replace('?', '_');
+        return out;
+    }
+    QString StartsWithPattern(const QString& prefix) const override
+    {
+        return escapeLike(cataloguefold::Fold(prefix)) + '%';
+    }
+    QString ContainsPattern(const QString& text) const override
+    {
+        return '%' + escapeLike(cataloguefold::Fold(text)) + '%';
+    }
+    QString IndexCollation() const override { return kCollation; }
+};
+
+} // namespace
+
+const CatalogueDialect& DialectOf(const QSqlDatabase&)
+{
+    static const SqliteDialect sqlite;
+    return sqlite;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "catalogue/sql_status.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Letter case in catalogue texts: every comparison of the catalogue (=, the other comparisons,
+// contains and starts-with, sorting, distinct values, unique names) takes texts that differ only
+// in letter case as equal, for all of Unicode ("björk" equals "BJÖRK", "ÉTÉ" equals "été").
+namespace cataloguefold {
+
+// The case-folded text; the key every comparison of the catalogue uses.
+QString Fold(const QString& text);
+
+} // namespace cataloguefold
+
+// The parts of the catalogue's statements that differ between database engines. Every statement
+// is built from these pieces in the catalogue's logic; the windows see no SQL, so a second engine
+// needs a second dialect and nothing else.
+class CatalogueDialect
+{
+public:
+    virtual ~CatalogueDialect() = default;
+
+    // Makes a new connection ready for the catalogue's statements (SQLite: registers the folding
+    // collation and function on it).
+    virtual SqlStatus Prepare(QSqlDatabase& db) const = 0;
+
+    // "column op ?" comparing texts without regard to case; op is one of = <> < <= > >=.
+    virtual QString CompareText(const QString& column, const QString& op) const = 0;
+    // The same comparison between two expressions of the statement.
+    virtual QString CompareTextTo(const QString& column, const QString& op,
+                                  const QString& other) const = 0;
+    // "column LIKE ?" without regard to case; the bound value comes from a *Pattern function.
+    virtual QString MatchText(const QString& column, bool negated = false) const = 0;
+    // A term for ORDER BY, DISTINCT or an index that takes case variants as one.
+    virtual QString FoldedTerm(const QString& column) const = 0;
+
+    // Bound values for MatchText. A user pattern takes "*" for any text and "?" for any one
+    // character; every other character, "%", "_" and "\" included, stands for itself.
+    virtual QString UserPattern(const QString& pattern) const = 0;
+    virtual QString StartsWithPattern(const QString& prefix) const = 0;
+    virtual QString ContainsPattern(const QString& text) const = 0;
+
+    // The engine's name of the folded collation in index definitions ("" when it has none).
+    virtual QString IndexCollation() const = 0;
+};
+
+// The dialect of a connection's engine; SQLite is the one engine so far.
+const CatalogueDialect& DialectOf(const QSqlDatabase& db);
