@@ -20,5 +20,6 @@ int runPlaylist(QStringList args);
 int runCheck(QStringList args);
 int runWipe(QStringList args);
 int runSync(QStringList args);
+int runOrganize(QStringList args);
 
 } // namespace cli

@@ -32,6 +32,9 @@ const std::array kCommands = {
     cli::Command{"sync",
                  "sync --to-v1|--to-v2 [--existing MODE] FILE...  copy one tag into the other",
                  cli::runSync},
+    cli::Command{"organize",
+                 "organize --pattern TEXT --to FOLDER [--copy] FILE...  files into tag folders",
+                 cli::runOrganize},
 };
 
 void printUsage()

@@ -9,5 +9,8 @@ ExplorerTools MakeExplorerTools(TRegObject& settings)
     tools.mpegChecker = OpenMpegChecker;
     tools.tagWipeWizard = [&settings](ExplorerToolRequest& r) { OpenTagWipeWizard(r, settings); };
     tools.tagSync = [&settings](ExplorerToolRequest& r) { OpenTagSyncTool(r, settings); };
+    tools.folderOrganizer = [&settings](ExplorerToolRequest& r) {
+        OpenFolderOrganizer(r, settings);
+    };
     return tools;
 }

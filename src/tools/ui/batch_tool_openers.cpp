@@ -1,6 +1,7 @@
 #include "tools/ui/batch_tool_openers.h"
 
 #include "base/settings/mp3_options.h"
+#include "tools/ui/frm_folder_organizer.h"
 #include "tools/ui/frm_match_to_time.h"
 #include "tools/ui/frm_mpeg_checker.h"
 #include "tools/ui/frm_tag_sync_tool.h"
@@ -53,4 +54,14 @@ void OpenTagSyncTool(ExplorerToolRequest& request, const TRegObject& settings)
     // The rows show the tags just written.
     for (int row : request.rows)
         request.listView->ReloadItem(row);
+}
+
+void OpenFolderOrganizer(ExplorerToolRequest& request, const TRegObject& settings)
+{
+    TfrmFolderOrganizer window(*request.services, ReadMP3Options(settings),
+                               ReadIllegalCharOptions(settings), request.parent);
+    window.Prepare(request.listView);
+    for (int i = 0; i < request.files.size(); ++i)
+        window.AddFile(request.files[i], i < request.rows.size() ? request.rows[i] : -1);
+    window.exec();
 }

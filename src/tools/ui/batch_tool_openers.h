@@ -11,3 +11,4 @@ void OpenMatchToTime(ExplorerToolRequest& request, const TRegObject& settings);
 void OpenTagWipeWizard(ExplorerToolRequest& request, const TRegObject& settings);
 // The sync tool reloads the rows of the files it changed.
 void OpenTagSyncTool(ExplorerToolRequest& request, const TRegObject& settings);
+void OpenFolderOrganizer(ExplorerToolRequest& request, const TRegObject& settings);
