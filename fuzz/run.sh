@@ -16,7 +16,7 @@ build=${ORVANE_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DORVANE_FUZZ=ON \
     -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target fuzz_id3v2 fuzz_lyrics3 fuzz_mp3file
+cmake --build "$build" --target fuzz_id3v2 fuzz_lyrics3 fuzz_mp3file fuzz_listtemplate
 
 # Inputs per target in the fixed run (each takes a few seconds here).
 runs_of() {
@@ -24,6 +24,7 @@ runs_of() {
         id3v2) echo 20000 ;;
         lyrics3) echo 100000 ;;
         mp3file) echo 3000 ;;
+        listtemplate) echo 20000 ;;
     esac
 }
 
@@ -36,7 +37,7 @@ seeds_of() {
 }
 
 status=0
-for parser in id3v2 lyrics3 mp3file; do
+for parser in id3v2 lyrics3 mp3file listtemplate; do
     artifacts="$build/fuzz-artifacts"
     seeds="$root/tests/data/$(seeds_of $parser)"
     mkdir -p "$artifacts"

@@ -15,6 +15,7 @@ int runCatalogue(QStringList args);
 int runInfo(QStringList args);
 int runSet(QStringList args);
 int runTransform(QStringList args);
+int runMakelist(QStringList args);
 
 int runPlaylist(QStringList args);
 int runCheck(QStringList args);

@@ -1,0 +1,83 @@
+#include "base/settings/mp3_options.h"
+#include "base/settings/reg_object.h"
+#include "cli_commands.h"
+#include "cli_output.h"
+#include "console_progress.h"
+#include "file_walk.h"
+#include "listmaking/list_source.h"
+#include "listmaking/list_writers.h"
+
+namespace cli {
+namespace {
+
+const char* const kUsage =
+    "Usage: orvane-cli makelist --template FILE.hmt|FILE.hmh --out FILE [-r] PATH...\n\n"
+    "Writes a plain text list (.hmt template) or an HTML page (.hmh template) of the files, in\n"
+    "the order given (folders with -r are walked for *.mp3 in path order), as the make-list\n"
+    "wizard does. The list replaces FILE only once it is complete.";
+
+int usageError(const QString& message)
+{
+    printError(message + " (try makelist --help)");
+    return 2;
+}
+
+} // namespace
+
+int runMakelist(QStringList args)
+{
+    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
+        printLine(kUsage);
+        return 0;
+    }
+    for (const char* option : {"--template", "--out"}) {
+        const qsizetype at = args.indexOf(option);
+        if (at < 0 || at + 1 >= args.size() || args[at + 1].startsWith("--"))
+            return usageError(QString(option) + " needs a value");
+    }
+    const QString templateFile = takeOption(args, "--template");
+    const QString outFile = takeOption(args, "--out");
+    const bool recursive = takeFlag(args, "-r");
+    for (const QString& arg : args)
+        if (arg.startsWith("--"))
+            return usageError("unknown option " + arg);
+    if (args.isEmpty())
+        return usageError("makelist needs at least one file or folder");
+
+    QStringList files, errors;
+    FileWalk walk(args, recursive);
+    while (const std::optional<QString> file = walk.Next(errors))
+        files.append(*file);
+    for (const QString& error : errors)
+        printError(error);
+
+    const TRegObject settings;
+    FileListSource source(files, ReadMP3Options(settings));
+    ConsoleProgress progress;
+    QStringList warnings;
+    Result written;
+    if (templateFile.endsWith(".hmh", Qt::CaseInsensitive)) {
+        HtmlTemplate html;
+        if (Result read = ReadHtmlTemplate(templateFile, html, warnings); !read) {
+            printError(read.text().replace("\r\n", "\n"));
+            return 1;
+        }
+        for (const QString& warning : warnings)
+            printError(templateFile + ": " + warning);
+        written = WriteHtmlPage(outFile, source, html, progress);
+    } else {
+        PlainTemplate plain;
+        if (Result read = ReadPlainTemplate(templateFile, plain, warnings); !read) {
+            printError(read.text().replace("\r\n", "\n"));
+            return 1;
+        }
+        for (const QString& warning : warnings)
+            printError(templateFile + ": " + warning);
+        written = WritePlainList(outFile, source, plain, progress);
+    }
+    for (const QString& message : written.messages())
+        printError(QString(message).replace("\r\n", "\n"));
+    return written.ok() && errors.isEmpty() ? 0 : 1;
+}
+
+} // namespace cli

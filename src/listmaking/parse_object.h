@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TMP3Object;
+
+// A row of a plain text list or a file name: a field name (any other text adds nothing) with the
+// texts around its value.
+struct PlainRow
+{
+    QString value;
+    QString prefix;
+    QString suffix;
+    bool operator==(const PlainRow&) const = default;
+};
+
+// A column of an HTML list: its field, style-sheet class, texts around the value and heading.
+struct HtmlRow
+{
+    QString value;
+    QString cssClass;
+    QString prefix;
+    QString suffix;
+    QString name;
+    bool operator==(const HtmlRow&) const = default;
+};
+
+// How values are written into a text: as they are, or escaped for HTML.
+enum class ValueEscaping { None, Html };
+
+// The placeholder object: one value per list field for the current file, the row line built from
+// row definitions, HTML cells, and substitution of the placeholders in a text.
+class TParseObject
+{
+public:
+    TParseObject();
+
+    // Every value empty (the unknown text stays).
+    void Clear();
+    void SetUnknownText(const QString& text) { m_unknown = text; }
+    QString UnknownText() const { return m_unknown; }
+
+    // Every value from a file read with its tags and stream; the file-name fields from fileName.
+    // With fields given, only those values are taken (a list needs only the fields it shows).
+    void LoadValues(const TMP3Object& file, const QString& fileName,
+                    const QList<int>& fields = {});
+    // One value by field index (the catalogue's lists fill the object from records).
+    void SetValue(int field, const QString& value);
+    const QString& Value(int field) const { return m_values[field]; }
+    // Empty values other than the file-name fields get the field's sample, or the unknown text.
+    void LoadSampleValues();
+    void FillUnknown();
+    // One-character track and CD numbers get a leading "0".
+    void PadNumbers();
+
+    bool HasValue(const QString& placeholder) const;
+    // The placeholder of a field name (exact match), or empty.
+    static QString PlaceholderOf(const QString& fieldName);
+
+    // Every placeholder in text (without regard to case) replaced by its value, in one pass: a
+    // value that itself looks like a placeholder is written as it stands.
+    QString Substitute(const QString& text, ValueEscaping escaping = ValueEscaping::None) const;
+
+    // The row line, still holding placeholders. Without excludeEmpty, empty values are first
+    // filled with the unknown text; with it, rows without a value are left out and of the last
+    // row's suffix only its first character is kept.
+    QString BuildLine(const QList<PlainRow>& rows, bool excludeEmpty);
+    QString BuildLine(const QList<HtmlRow>& rows, bool excludeEmpty);
+    // One table cell: the row's texts around the value (values HTML-escaped), "&nbsp;" for none.
+    QString HtmlCell(const HtmlRow& row, const QString& padding) const;
+
+private:
+    QStringList m_values;
+    QString m_unknown;
+};
+
+// The fields a list of these rows shows: the rows' own and those named in their texts.
+QList<int> FieldsUsedBy(const QList<PlainRow>& rows);
+QList<int> FieldsUsedBy(const QList<HtmlRow>& rows);
+
+// A value made safe to stand in HTML text or an attribute.
+QString HtmlEscaped(const QString& text);
