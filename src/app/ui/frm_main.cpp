@@ -496,6 +496,9 @@ void TfrmMain::connectActions()
         UpdateMoveActions(child && child->ChildKind() == OrvaneChildWindow::Kind::FileList
                               ? child->ListView()
                               : nullptr);
+        // A catalogue window's tools menu is there whatever its selection.
+        if (child && child->ChildKind() == OrvaneChildWindow::Kind::DatabaseExplorer)
+            m_actions.actTools->setEnabled(true);
         UpdateCloseAll();
     });
     connect(m_mdiArea, &BackgroundMdiArea::clientDoubleClicked, this,

@@ -12,6 +12,7 @@
 #include "app/ui/frm_splash.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
+#include "catalogue/ui/frm_database_explorer.h"
 #include "explorer/ui/frm_mp3_explorer.h"
 #include "explorer/ui/frm_simple_tag_edit.h"
 #include "player/player_control.h"
@@ -80,6 +81,11 @@ int RunOrvane(const DatabaseEngineDetection& detection)
     ChildWindowFactory windows;
     windows.createFileList = [&settings](MainServices& services) -> QWidget* {
         return new TfrmMP3Explorer(services, settings, MakeExplorerTools(settings));
+    };
+    // Catalogue windows are made once the catalogue is connected (at the first activation and
+    // later), never before.
+    windows.createDatabaseExplorer = [&settings, &dmOrvane](MainServices& services) -> QWidget* {
+        return new TfrmZUZavuzuzi(services, settings, *dmOrvane);
     };
     TfrmMain frmMain(settings, log, CreatePlayerControl(settings), std::move(windows));
     const auto frmDirAdd = createLongLivedDialog(&frmMain, "frmDirAdd", "Orvane - Add Directories");
