@@ -46,6 +46,7 @@ std::string makeTempFolder(const char* tag)
 
 int runListBench(int argc, char** argv); // list_bench.cpp
 int runCliBench(int argc, char** argv);  // cli_bench.cpp
+int runBatchBench(int argc, char** argv); // batch_tools_bench.cpp
 int runMakelistBench(int argc, char** argv); // makelist_bench.cpp
 
 int main(int argc, char** argv)
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         "  list    [--files N] [--rows N]       list add against reading alone; sorting\n"
         "  corpus  FOLDER [--files N]           write the synthetic corpus and keep it\n"
         "  cli     [--files N] [--only info|set] orvane-cli as a process against peers\n"
+        "  batch   [--files N] [--only check|write] the batch tools against mp3val and set\n"
         "  makelist [--files N]                 text and HTML lists of files against reading\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
@@ -88,6 +90,8 @@ int main(int argc, char** argv)
         return runRecordsBench(argc - 1, argv + 1);
     if (which == "cli")
         return runCliBench(argc - 1, argv + 1);
+    if (which == "batch")
+        return runBatchBench(argc - 1, argv + 1);
     if (which == "makelist")
         return runMakelistBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);

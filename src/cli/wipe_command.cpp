@@ -122,9 +122,9 @@ int runWipe(QStringList args)
     TagWriteOptions write;
     write.mp3 = ReadMP3Options(settings);
     write.commit = ReadTagCommitOptions(settings);
-    const TagWipe wipe = TagWipe::Plan(args, options, write.mp3);
     if (preview) {
-        for (const TagWipe::Step& step : wipe.steps())
+        const TagWipe plan = TagWipe::Plan(args, options, write.mp3);
+        for (const TagWipe::Step& step : plan.steps())
             printLine(step.file + ": " +
                       (!step.error.isEmpty()       ? step.error
                        : step.actions.isEmpty() ? QString("unchanged")
@@ -134,7 +134,7 @@ int runWipe(QStringList args)
     ConsoleProgress progress;
     progress.SetCommand("Deleting tags...");
     int failures = 0;
-    for (const FileResult& r : wipe.Perform(write, nullptr, progress)) {
+    for (const FileResult& r : TagWipe(args, options).Perform(write, nullptr, progress)) {
         for (const QString& message : r.result.messages())
             printError(message);
         failures += r.result.ok() ? 0 : 1;

@@ -18,3 +18,5 @@ struct Shot
 
 // The windows of the tag editors (window_shot_editors.cpp).
 std::vector<Shot> EditorShots();
+// The windows of the batch tools (window_shot_batch_tools.cpp).
+std::vector<Shot> BatchToolShots();

@@ -1,0 +1,223 @@
+// The batch tools as processes over the 5,000-file corpus, alternating runs:
+//   check: `orvane-cli check -r DIR` against `mp3val` over the same files (both walk every
+//          frame), median of five;
+//   wipe and sync whose tags fit in place (COMM frames removed, ID3v1 tags removed, Lyrics3
+//          blocks removed, the ID3v1 tag written from the ID3v2 tag) against `orvane-cli set
+//          --comment X` on fresh copies of the same files, with the bytes each writes per file
+//          (the same work run in this process), median of three;
+//   whole-ID3v2 removal, which rewrites every file, on its own.
+#include "bench_util.h"
+#include "corpus.h"
+
+#include "base/settings/mp3_options.h"
+#include "base/settings/reg_object.h"
+#include "tools/tag_sync.h"
+#include "tools/tag_wipe.h"
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+double runSeconds(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::vector<std::string> filesBelow(const std::string& root)
+{
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".mp3")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void copyTree(const std::string& from, const std::string& to)
+{
+    std::filesystem::remove_all(to);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    warmCache(filesBelow(to));
+    ::sync();
+}
+
+// A Lyrics3 block put before each file's ID3v1 tag (or at its end).
+void addLyrics3(const std::vector<std::string>& files)
+{
+    const std::string body = "LYRICSBEGININD00003100LYR00030" + std::string(30, 'l');
+    char size[8];
+    std::snprintf(size, sizeof size, "%06zu", body.size());
+    const std::string block = body + size + "LYRICS200";
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        const bool v1 = bytes.size() >= 128 && bytes.compare(bytes.size() - 128, 3, "TAG") == 0;
+        bytes.insert(v1 ? bytes.size() - 128 : bytes.size(), block);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ::sync();
+}
+
+long long totalSize(const std::vector<std::string>& files)
+{
+    long long total = 0;
+    for (const auto& f : files)
+        total += static_cast<long long>(std::filesystem::file_size(f));
+    return total;
+}
+
+constexpr int kRuns = 5;
+// Each write run copies the corpus twice: fewer runs keep the benchmark to minutes.
+constexpr int kWriteRuns = 3;
+
+struct Op {
+    const char* name;
+    std::vector<std::string> args; // after "orvane-cli"
+    bool lyrics3 = false;          // the corpus copies get Lyrics3 blocks first
+    std::function<std::vector<FileResult>(const QStringList&)> inProcess;
+};
+
+} // namespace
+
+int runBatchBench(int argc, char** argv)
+{
+    const std::size_t count = std::stoul(bench::option(argc, argv, "--files", "5000"));
+    const std::string only = bench::option(argc, argv, "--only", "all");
+    const std::string dir = bench::makeTempFolder("batch");
+    setenv("ORVANE_HOME", (dir + "/home").c_str(), 1);
+    CorpusOptions options;
+    options.files = count;
+    const std::string corpus = dir + "/corpus";
+    const std::vector<std::string> files = makeCorpus(corpus, options);
+    warmCache(files);
+
+    if (only == "all" || only == "check") {
+        std::vector<double> ours, peer;
+        std::vector<std::string> peerArgs{"mp3val"};
+        peerArgs.insert(peerArgs.end(), files.begin(), files.end());
+        for (int i = 0; i < kRuns; ++i) {
+            ours.push_back(runSeconds({ORVANE_CLI, "check", "-r", corpus}));
+            peer.push_back(runSeconds(peerArgs));
+        }
+        std::printf("check: %zu files, orvane-cli check %.3f s (%.0f files/s), mp3val %.3f s "
+                    "(%.0f files/s): %.2fx\n",
+                    count, median(ours), count / median(ours), median(peer),
+                    count / median(peer), median(peer) / median(ours));
+    }
+
+    const TRegObject settings;
+    TagWriteOptions write;
+    write.mp3 = ReadMP3Options(settings);
+    write.commit = ReadTagCommitOptions(settings);
+    auto wipe = [&](TagWipeOptions o) {
+        return [&write, o](const QStringList& list) {
+            SilentProgress progress;
+            return TagWipe(list, o).Perform(write, nullptr, progress);
+        };
+    };
+    TagWipeOptions comments;
+    comments.id3v2 = TagWipeOptions::Mode::RemoveFields;
+    comments.id3v2Fields = {47};
+    TagWipeOptions v1;
+    v1.id3v1 = TagWipeOptions::Mode::RemoveTag;
+    TagWipeOptions lyrics3;
+    lyrics3.lyrics3 = TagWipeOptions::Mode::RemoveTag;
+    TagWipeOptions v2;
+    v2.id3v2 = TagWipeOptions::Mode::RemoveTag;
+    TagSyncOptions toV1;
+    toV1.direction = TagSyncOptions::Direction::ID3v2ToID3v1;
+    toV1.existing = TagSyncOptions::Existing::Overwrite;
+    const std::vector<Op> ops = {
+        {"wipe of the COMM frames", {"wipe", "--v2", "--field", "comments"}, false,
+         wipe(comments)},
+        {"ID3v1 removal", {"wipe", "--v1"}, false, wipe(v1)},
+        {"Lyrics3 removal", {"wipe", "--lyrics3"}, true, wipe(lyrics3)},
+        {"sync into ID3v1", {"sync", "--to-v1", "--existing", "overwrite"}, false,
+         [&](const QStringList& list) {
+             SilentProgress progress;
+             return TagSync(list, toV1).Perform(write, nullptr, progress);
+         }},
+        {"whole-ID3v2 removal (rewrites each file)", {"wipe", "--v2"}, false, wipe(v2)},
+    };
+    const std::string work = dir + "/work";
+    for (const Op& op : ops) {
+        if (only != "all" && only != "write")
+            break;
+        std::vector<double> ours, peer;
+        for (int i = 0; i < kWriteRuns; ++i) {
+            copyTree(corpus, work);
+            std::vector<std::string> wf = filesBelow(work);
+            if (op.lyrics3)
+                addLyrics3(wf);
+            std::vector<std::string> args{ORVANE_CLI};
+            args.insert(args.end(), op.args.begin(), op.args.end());
+            args.insert(args.end(), wf.begin(), wf.end());
+            ours.push_back(runSeconds(args));
+            copyTree(corpus, work);
+            wf = filesBelow(work);
+            std::vector<std::string> setArgs{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
+            setArgs.insert(setArgs.end(), wf.begin(), wf.end());
+            peer.push_back(runSeconds(setArgs));
+        }
+        // The same work in this process, for the bytes it writes.
+        copyTree(corpus, work);
+        const std::vector<std::string> wf = filesBelow(work);
+        if (op.lyrics3)
+            addLyrics3(wf);
+        QStringList list;
+        for (const auto& f : wf)
+            list.append(QString::fromStdString(f));
+        const long long sizes = totalSize(wf);
+        const long long before = bench::bytesWritten();
+        const auto results = op.inProcess(list);
+        const long long written = bench::bytesWritten() - before;
+        const long failed = std::count_if(results.begin(), results.end(),
+                                          [](const FileResult& r) { return !r.result.ok(); });
+        std::printf("%s: %zu files, orvane-cli %.3f s (%.0f files/s), set --comment %.3f s "
+                    "(%.0f files/s): %.2fx; %.0f bytes written per file of %.0f bytes%s\n",
+                    op.name, count, median(ours), count / median(ours), median(peer),
+                    count / median(peer), median(peer) / median(ours),
+                    double(written) / double(wf.size()), double(sizes) / double(wf.size()),
+                    failed ? " (some files failed)" : "");
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}
