@@ -2,19 +2,23 @@
 #include "base/settings/mp3_options.h"
 #include "base/settings/reg_object.h"
 #include "catalogue/catalogue_queries.h"
+#include "catalogue/catalogue_records.h"
 #include "catalogue/catalogue_scan.h"
+#include "catalogue/catalogue_search.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/file_record_reader.h"
 #include "catalogue/record_file_path.h"
 #include "cli_commands.h"
 #include "cli_output.h"
+#include "explorer/list_columns.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace cli {
@@ -32,7 +36,12 @@ const char* const kUsage =
     "  delete-alias COLLECTION ALIAS\n"
     "  tree [--json]                            the catalogue tree\n"
     "  records COLLECTION ALIAS [--json]        records with their file paths\n"
+    "  search [--json] [--any] FIELD=VALUE...   records whose fields match, all conditions\n"
+    "                                           (or any with --any); also <> < <= > >=\n"
     "  add-favorite ID\n\n"
+    "Search fields: Filename, Artist, Title, Subtitle, Album, Remix, Year, Songlength, Size,\n"
+    "Bpm, Genre, Tags, Track, CD, \"Encoding Type\", Bitrate, Frequency, Tempo, Mood, Rating,\n"
+    "\"Featured Artist\". Texts compare without regard to case; * and ? are wildcards.\n"
     "--verbose shows the progress of a scan on stderr.\n"
     "Without --database the catalogue of the Orvane home is used.";
 
@@ -124,19 +133,94 @@ int printTree(QSqlDatabase& db, bool json)
     return 0;
 }
 
+// A record as the result window lists it: its id, file and every column by caption.
+QJsonObject recordJson(QSqlDatabase& db, const cataloguerecords::RecordRow& row)
+{
+    const RecordLocation where = RecordFilePath(db, int(row.id));
+    QJsonObject object{{"id", row.id}, {"file", where.filePath}, {"alias", where.aliasName}};
+    const QStringList& captions = CatalogueColumnCaptions();
+    QJsonObject columns;
+    for (int i = 0; i < captions.size(); ++i)
+        columns.insert(captions[i], row.texts.value(i));
+    object.insert("columns", columns);
+    return object;
+}
+
+// The columns of a result window's first layout, in order.
+const QStringList& resultColumns()
+{
+    static const QStringList columns = {"Tags",   "Artist", "Title", "Album", "Track",   "Length",
+                                        "Bitrate", "Year",  "Genre", "Size",  "Filename", "Alias"};
+    return columns;
+}
+
+int printRecordRows(QSqlDatabase& db, const cataloguerecords::RecordQuery& query, bool json)
+{
+    QJsonArray out;
+    QList<int> positions;
+    for (const QString& caption : resultColumns())
+        positions.append(int(CatalogueColumnCaptions().indexOf(caption)));
+    if (!json)
+        printLine("Id\t" + resultColumns().join('\t'));
+    const SqlStatus s =
+        cataloguerecords::ReadRecords(db, query, [&](const cataloguerecords::RecordRow& row) {
+            if (json) {
+                out.append(recordJson(db, row));
+                return;
+            }
+            QStringList texts = {QString::number(row.id)};
+            for (int position : positions)
+                texts.append(row.texts.value(position));
+            printLine(texts.join('\t'));
+        });
+    if (!s)
+        return fail("The catalogue could not be searched: " + s.message);
+    if (json)
+        printJson(out);
+    return 0;
+}
+
 int printRecords(QSqlDatabase& db, int aid, bool json)
 {
     QJsonArray out;
+    QMap<qint64, cataloguerecords::RecordRow> rows;
+    if (json)
+        for (const FolderRow& folder : FoldersOf(db, aid))
+            cataloguerecords::ReadRecords(db, cataloguerecords::FolderRecords(db, folder.id),
+                                          [&](const cataloguerecords::RecordRow& row) {
+                                              rows.insert(row.id, row);
+                                          });
     for (int id : RecordsOf(db, aid)) {
         RecordLocation where = RecordFilePath(db, id);
         if (json)
-            out.append(QJsonObject{{"id", id}, {"file", where.filePath}, {"alias", where.aliasName}});
+            out.append(recordJson(db, rows.value(id)));
         else
             printLine(QString::number(id) + "\t" + where.filePath);
     }
     if (json)
         printJson(out);
     return 0;
+}
+
+// "FIELD=VALUE", or another comparison in place of "=".
+bool parseCondition(const QString& text, cataloguesearch::Condition& condition, QString& error)
+{
+    const qsizetype at = text.indexOf(QRegularExpression("[=<>]"));
+    if (at <= 0) {
+        error = QString("\"%1\" is no condition: write FIELD=VALUE").arg(text);
+        return false;
+    }
+    condition.field = text.left(at).trimmed();
+    QString op = text.mid(at, 2);
+    if (!cataloguesearch::Operators().contains(op) || op == "=")
+        op = text.mid(at, 1);
+    condition.op = op;
+    condition.value = text.mid(at + op.size());
+    if (!cataloguesearch::FindField(condition.field)) {
+        error = QString("\"%1\" is not a field of the catalogue.").arg(condition.field);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -161,6 +245,7 @@ int runCatalogue(QStringList args)
     if (databaseFile.isEmpty())
         databaseFile = DefaultCatalogueFile(settings);
     const bool json = takeFlag(args, "--json");
+    const bool any = takeFlag(args, "--any");
     const bool verbose = takeFlag(args, "--verbose");
     const QString iconText = takeOption(args, "--icon", "1");
     if (args.isEmpty())
@@ -174,9 +259,21 @@ int runCatalogue(QStringList args)
         {"collections", 0},       {"tree", 0},         {"add-collection", 1},
         {"add-alias", 3},         {"sync-alias", 2},   {"delete-collection", 1},
         {"delete-alias", 2},      {"records", 2},      {"add-favorite", 1}};
-    if (!kArgumentCounts.contains(verb))
+    QList<cataloguesearch::Condition> conditions;
+    if (verb == "search") {
+        if (args.isEmpty())
+            return usageError("search takes at least one FIELD=VALUE");
+        for (const QString& arg : args) {
+            cataloguesearch::Condition condition;
+            QString error;
+            if (!parseCondition(arg, condition, error))
+                return usageError(error);
+            condition.join = any ? "OR" : "AND";
+            conditions.append(condition);
+        }
+    } else if (!kArgumentCounts.contains(verb))
         return usageError("unknown verb " + verb);
-    if (args.size() != kArgumentCounts[verb])
+    else if (args.size() != kArgumentCounts[verb])
         return usageError(QString("%1 takes %2 argument(s)").arg(verb).arg(kArgumentCounts[verb]));
     bool numberOk = false;
     const int icon = iconText.toInt(&numberOk);
@@ -189,7 +286,7 @@ int runCatalogue(QStringList args)
     TdmOrvane dm;
     if (auto s = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !s)
         return fail("Cannot open the catalogue " + databaseFile + ": " + s.message);
-    static const QStringList kReadingVerbs = {"collections", "tree", "records"};
+    static const QStringList kReadingVerbs = {"collections", "tree", "records", "search"};
     if (dm.isReadOnly() && !kReadingVerbs.contains(verb))
         return fail("Cannot change the catalogue " + databaseFile +
                     ": it can only be read, because it or its folder cannot be written.");
@@ -210,6 +307,12 @@ int runCatalogue(QStringList args)
     }
     if (verb == "tree")
         return printTree(db, json);
+    if (verb == "search") {
+        cataloguerecords::RecordQuery query;
+        if (auto s = cataloguesearch::BuildAdvancedSearch(db, conditions, query); !s)
+            return usageError(QString(s.message).replace("\r\n", " ").replace('\r', ' '));
+        return printRecordRows(db, query, json);
+    }
     if (verb == "add-collection" && needArgs(1)) {
         auto s = scan.AddCollection(args[0]);
         return s ? 0 : fail(s.message);
