@@ -1,16 +1,6 @@
 #include "info_json.h"
 
-#include "tags/id3v2/frames/comment_frame.h"
-#include "tags/id3v2/frames/commercial_frame.h"
-#include "tags/id3v2/frames/lyrics_frame.h"
-#include "tags/id3v2/frames/ownership_frame.h"
-#include "tags/id3v2/frames/picture_frame.h"
-#include "tags/id3v2/frames/play_counter_frame.h"
-#include "tags/id3v2/frames/popularimeter_frame.h"
-#include "tags/id3v2/frames/terms_frame.h"
-#include "tags/id3v2/frames/text_frame.h"
-#include "tags/id3v2/frames/url_frames.h"
-#include "tags/id3v2/frames/user_text_frame.h"
+#include "tags/id3v2/id3v2_frame_description.h"
 #include "tags/mp3/mp3_object.h"
 
 #include "json_text.h"
@@ -22,55 +12,27 @@ namespace {
 
 using Int = std::int64_t;
 
+// Every field of the frame's kind, as its description names it.
 void frameJson(JsonText& j, const TID32Frame& frame)
 {
+    using namespace id3v2desc;
+    const FrameDescription& kind = DescriptionOfFrame(frame);
     j.beginObject().member("id", frame.ID());
-    if (auto* f = dynamic_cast<const TTxtFrame*>(&frame)) {
-        j.member("text", f->GetText());
-    } else if (auto* f = dynamic_cast<const TWebFrame*>(&frame)) {
-        j.member("url", f->GetText());
-    } else if (auto* f = dynamic_cast<const TTXXXFrame*>(&frame)) {
-        j.member("description", f->Description()).member("text", f->Value());
-    } else if (auto* f = dynamic_cast<const TWXXXFrame*>(&frame)) {
-        j.member("description", f->Description()).member("url", f->URL());
-    } else if (auto* f = dynamic_cast<const TCOMMFrame*>(&frame)) {
-        j.member("language", f->Language())
-            .member("description", f->Description())
-            .member("text", f->Text());
-    } else if (auto* f = dynamic_cast<const TUSLTFrame*>(&frame)) {
-        j.member("language", f->Language())
-            .member("description", f->Description())
-            .member("text", f->Lyrics());
-    } else if (auto* f = dynamic_cast<const TUSERFrame*>(&frame)) {
-        j.member("language", f->Language()).member("text", f->Text());
-    } else if (auto* f = dynamic_cast<const TAPICFrame*>(&frame)) {
-        j.member("mime", f->MIMEType())
-            .member("type", static_cast<Int>(f->PictureType()))
-            .member("description", f->Description())
-            .member("size", static_cast<Int>(f->PictureData().size()));
-    } else if (auto* f = dynamic_cast<const TPOPMFrame*>(&frame)) {
-        j.member("email", f->Email()).member("rating", static_cast<Int>(f->Rating()));
-    } else if (auto* f = dynamic_cast<const TPCNTFrame*>(&frame)) {
-        j.member("counter", static_cast<Int>(f->Counter()));
-    } else if (auto* f = dynamic_cast<const TOWNEFrame*>(&frame)) {
-        j.key("owner")
-            .beginObject()
-            .member("price", f->Price())
-            .member("date", f->PurchaseDate())
-            .member("seller", f->Seller())
-            .endObject();
-    } else if (auto* f = dynamic_cast<const TCOMRFrame*>(&frame)) {
-        j.key("commercial")
-            .beginObject()
-            .member("price", f->Price())
-            .member("valid_until", f->ValidUntil())
-            .member("seller", f->Seller())
-            .member("description", f->Description())
-            .member("has_logo", static_cast<bool>(f->HasLogo()))
-            .endObject();
-    } else {
-        j.member("size", static_cast<Int>(frame.OriginalBody().size()));
+    if (!kind.jsonGroup.empty())
+        j.key(kind.jsonGroup).beginObject();
+    for (const FieldSpec& field : kind.fields) {
+        j.key(field.JsonKey());
+        if (field.size && field.json == JsonForm::Size)
+            j.value(static_cast<Int>(field.size(frame)));
+        else if (field.size && field.json == JsonForm::Presence)
+            j.value(field.size(frame) > 0);
+        else if (IsNumberType(field.type))
+            j.value(static_cast<Int>(field.get(frame).number));
+        else
+            j.value(field.get(frame).text);
     }
+    if (!kind.jsonGroup.empty())
+        j.endObject();
     j.endObject();
 }
 

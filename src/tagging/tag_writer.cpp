@@ -90,7 +90,8 @@ TagWriter::Pending TagWriter::prepare(const QString& file, const TagEdits& edits
     // Taking away a tag the file does not have is nothing to do.
     writeV2 = writeV2 && (!removeV2 || hadV2);
     writeV1 = writeV1 && (!removeV1 || hadV1);
-    writeL3 = writeL3 && hadL3; // no Lyrics3 block is made from nothing
+    // A Lyrics3 block is made only by an edit that makes one (the Lyrics3 editor's).
+    writeL3 = writeL3 && (hadL3 || mp3.HasLyrics3());
     if (writeV2 && !removeV2)
         mp3.ID3v2().SetPresent(true);
     if (writeV1 && !removeV1)

@@ -18,5 +18,7 @@ struct Shot
 
 // The windows of the tag editors (window_shot_editors.cpp).
 std::vector<Shot> EditorShots();
+// The advanced tag editor and the Lyrics3 editor (window_shot_ate.cpp).
+std::vector<Shot> AteShots();
 // The windows of the batch tools (window_shot_batch_tools.cpp).
 std::vector<Shot> BatchToolShots();

@@ -1,10 +1,15 @@
 #include "app/ui/explorer_tool_set.h"
 
+#include "explorer/ui/ate/ate_openers.h"
 #include "tools/ui/batch_tool_openers.h"
 
 ExplorerTools MakeExplorerTools(TRegObject& settings)
 {
     ExplorerTools tools;
+    tools.advancedTagEditor = [&settings](ExplorerToolRequest& r) {
+        OpenAdvancedTagEditor(r, settings);
+    };
+    tools.l3Tagger = [&settings](ExplorerToolRequest& r) { OpenLyrics3Editor(r, settings); };
     tools.matchToTime = [&settings](ExplorerToolRequest& r) { OpenMatchToTime(r, settings); };
     tools.mpegChecker = OpenMpegChecker;
     tools.tagWipeWizard = [&settings](ExplorerToolRequest& r) { OpenTagWipeWizard(r, settings); };

@@ -27,6 +27,7 @@ using ExplorerTool = std::function<void(ExplorerToolRequest&)>;
 struct ExplorerTools
 {
     ExplorerTool advancedTagEditor;
+    ExplorerTool l3Tagger;
     ExplorerTool cddbWizard;
     ExplorerTool easyTagWizard;
     ExplorerTool filenameToTagWizard;

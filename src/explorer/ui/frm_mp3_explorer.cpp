@@ -156,7 +156,7 @@ void TfrmMP3Explorer::UpdateState()
         action->setEnabled(any && available);
     };
     enable(a.actAdvancedTagEditor, bool(m_tools.advancedTagEditor));
-    enable(a.actL3Tagger);
+    enable(a.actL3Tagger, bool(m_tools.l3Tagger));
     enable(a.actCopyFiles);
     enable(a.actMoveFiles);
     enable(a.actMatchToTime, bool(m_tools.matchToTime));
@@ -227,6 +227,7 @@ void TfrmMP3Explorer::EndAddingFiles()
     if (m_addingDepth > 0 && --m_addingDepth == 0) {
         mp3listviewMPE->ListModel()->Resort();
         mp3listviewMPE->setUpdatesEnabled(true);
+        mp3listviewMPE->ShowDecodeErrors();
     }
     UpdateState();
 }

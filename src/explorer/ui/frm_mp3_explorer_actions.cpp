@@ -175,8 +175,7 @@ void TfrmMP3Explorer::connectActions()
     on(a.actRefreshView, &TfrmMP3Explorer::actRefreshViewExecute);
     on(a.actRenameWizard, &TfrmMP3Explorer::actRenameWizardExecute);
     on(a.actCDBBWizard, &TfrmMP3Explorer::actCDBBWizardExecute);
-    connect(a.actL3Tagger, &QAction::triggered, this,
-            [this] { informMessage("The Lyrics 3 Tag Editor is disabled in Orvane v1.7 beta 2"); });
+    connect(a.actL3Tagger, &QAction::triggered, this, [this] { runTool(m_tools.l3Tagger, true); });
     connect(a.actAdvancedTagEditor, &QAction::triggered, this, [this] {
         actQEditHideExecute();
         runTool(m_tools.advancedTagEditor, true);

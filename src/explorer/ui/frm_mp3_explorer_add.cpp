@@ -39,6 +39,7 @@ void TfrmMP3Explorer::AddFilesWithProgress(const QStringList& files, const QStri
     }
     mp3listviewMPE->setDragEnabled(true);
     mp3listviewMPE->ListModel()->Resort();
+    mp3listviewMPE->ShowDecodeErrors();
 }
 
 void TfrmMP3Explorer::actAddFilesExecute()

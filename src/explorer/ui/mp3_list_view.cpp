@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -70,6 +71,44 @@ void TMP3ListView::ReloadReadOptions()
 void TMP3ListView::SetErrorReporter(std::function<void(const QString&)> reporter)
 {
     m_reporter = std::move(reporter);
+}
+
+void TMP3ListView::SetDecodeErrorReporter(std::function<void(const QString&)> reporter)
+{
+    m_decodeReporter = std::move(reporter);
+}
+
+void TMP3ListView::noteDecodeErrors(const QString& fileName, const TMP3Object& file)
+{
+    const std::vector<std::string> texts = file.DecodeErrorsToShow();
+    if (texts.empty() || m_decodeErrorsShown.contains(fileName))
+        return;
+    m_decodeErrorsShown.insert(fileName);
+    for (const std::string& text : texts)
+        m_pendingDecodeErrors.append(QString::fromStdString(text));
+    if (!m_decodeErrorsQueued) {
+        m_decodeErrorsQueued = true;
+        // Not in the middle of a batch: its end shows them all at once.
+        QTimer::singleShot(0, this, [this] {
+            m_decodeErrorsQueued = false;
+            if (updatesEnabled())
+                ShowDecodeErrors();
+        });
+    }
+}
+
+void TMP3ListView::ShowDecodeErrors()
+{
+    if (m_pendingDecodeErrors.isEmpty())
+        return;
+    QString text = "The ID3v2 tags of these files could not be read completely:\n\n" +
+                   m_pendingDecodeErrors.join("\n\n");
+    m_pendingDecodeErrors.clear();
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    if (m_decodeReporter)
+        m_decodeReporter(text);
+    else
+        QMessageBox::information(this, "Orvane", text);
 }
 
 void TMP3ListView::report(const QString& text) const
@@ -155,6 +194,7 @@ int TMP3ListView::addRead(const QString& fileName)
         return row;
     }
     m_model->FillRow(row, *read.file, fileName);
+    noteDecodeErrors(fileName, *read.file);
     return row;
 }
 
@@ -191,6 +231,7 @@ void TMP3ListView::ReloadItem(int index)
         return;
     }
     m_model->FillRow(index, *read.file, fileName);
+    noteDecodeErrors(fileName, *read.file);
 }
 
 void TMP3ListView::ReloadItemFromObject(int index, const TMP3Object& file)

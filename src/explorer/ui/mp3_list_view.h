@@ -4,6 +4,7 @@
 #include "explorer/mp3_list_model.h"
 #include "tags/mp3/mp3_object.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
 
@@ -30,6 +31,12 @@ public:
 
     // Shows an error text; by default an error box. Tests and batch callers replace it.
     void SetErrorReporter(std::function<void(const QString&)> reporter);
+    // Shows the texts of broken ID3v2 tags ("Show Decode Errors"); by default an information
+    // box. Each file's texts are shown once, those of a batch of files in one box.
+    void SetDecodeErrorReporter(std::function<void(const QString&)> reporter);
+    // Shows the decode errors of the files read since the last box (also done when the event
+    // loop runs again while the list paints).
+    void ShowDecodeErrors();
 
     void LoadLayout();
     void SaveLayoutWidths();
@@ -88,6 +95,7 @@ private:
     int nameColumn() const { return m_model->ColumnOf("Filename"); }
     void report(const QString& text) const;
     int addRead(const QString& fileName);
+    void noteDecodeErrors(const QString& fileName, const TMP3Object& file);
 
     TRegObject& m_settings;
     TMP3ListModel* m_model;
@@ -95,4 +103,8 @@ private:
     int m_readTags = 0;
     TMP3Options m_options;
     std::function<void(const QString&)> m_reporter;
+    std::function<void(const QString&)> m_decodeReporter;
+    QStringList m_pendingDecodeErrors;
+    QSet<QString> m_decodeErrorsShown;
+    bool m_decodeErrorsQueued = false;
 };

@@ -309,3 +309,8 @@ void TID32Object::RemoveFrames(std::string_view id)
 {
     std::erase_if(m_frames, [&](const auto& f) { return f->ID() == id; });
 }
+
+void TID32Object::RemoveFrame(const TID32Frame* frame)
+{
+    std::erase_if(m_frames, [&](const auto& f) { return f.get() == frame; });
+}

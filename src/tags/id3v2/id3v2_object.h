@@ -105,6 +105,8 @@ public:
     TID32Frame& AddFrame(std::unique_ptr<TID32Frame> frame);
     // Removes every frame with the id.
     void RemoveFrames(std::string_view id);
+    // Removes this one frame; nothing when the tag does not hold it.
+    void RemoveFrame(const TID32Frame* frame);
 
     void ClearTXXX() { RemoveFrames("TXXX"); }
     void ClearUSLT() { RemoveFrames("USLT"); }

@@ -1,6 +1,7 @@
 #include "tags/id3v2/id3v2_object.h"
 
 #include "tags/id3v2/frames/text_frame.h"
+#include "tags/id3v2/id3v2_frame_description.h"
 #include "tags/id3v2/id3v2_frame_ids.h"
 #include "tags/id3v2/id3v2_version_forms.h"
 
@@ -36,6 +37,16 @@ TID32RenderResult TID32Object::Render(TID32WriteVersion writeVersion, std::size_
     for (const auto& f : m_frames) {
         if (!f->IsWritable() || isBlankGenre(*f))
             continue;
+        // A changed field that would break its frame stops the save; what was read as it
+        // stands is written back as it stands.
+        if (f->IsModified()) {
+            if (std::string problem = id3v2desc::ProblemOf(*f); !problem.empty()) {
+                TID32RenderResult refused;
+                refused.Ok = false;
+                refused.Error = "ID32Object: Save error: " + problem;
+                return refused;
+            }
+        }
         TID32VersionForms::Form form = forms.FormOf(*f);
         if (form.kind == TID32VersionForms::Kind::Keep) {
             kept.push_back(f.get());

@@ -216,6 +216,8 @@ void TLyrics3Object::SetTitle(std::string text)
 
 void TLyrics3Object::AddLyricLine(std::string timestamp, std::string line)
 {
+    // The indication field tells readers whether the lyrics carry time stamps.
+    m_hasTimestamps = m_hasTimestamps || !timestamp.empty();
     m_lyricTimestamps.push_back(std::move(timestamp));
     m_lyricLines.push_back(std::move(line));
     m_changed = true;
@@ -239,6 +241,7 @@ void TLyrics3Object::ClearLyrics()
 {
     m_lyricLines.clear();
     m_lyricTimestamps.clear();
+    m_hasTimestamps = false;
     m_changed = true;
 }
 

@@ -39,6 +39,8 @@ public:
     TLyrics3RenderResult Render() const;
 
     bool IsPresent() const { return m_present; }
+    // A block made in memory becomes present so that it is written.
+    void SetPresent(bool present) { m_present = present; }
     // Bytes the block takes on disk (block size + 15), -1 before a block was found.
     std::int64_t Size() const { return m_size; }
     const std::vector<std::string>& Errors() const { return m_errors; }

@@ -94,7 +94,8 @@ TEST(Lyrics3, WritesLyricLinesWithTheirTimestampsAndReadsThemBack)
     const auto written = lyrics.Render();
     ASSERT_TRUE(written.Ok);
     const std::string text = S(written.Bytes);
-    EXPECT_NE(text.find("IND0000210"), std::string::npos);
+    // Lyrics present, time stamps present.
+    EXPECT_NE(text.find("IND0000211"), std::string::npos);
     EXPECT_NE(text.find("EAR00008\xc4rtist ?"), std::string::npos);
     EXPECT_NE(text.find("LYR00021[00:12]Hello\r\nWorld\r\n"), std::string::npos);
     EXPECT_NE(text.find("INF00004info"), std::string::npos);
