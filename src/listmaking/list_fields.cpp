@@ -2,9 +2,8 @@
 
 #include "tags/mp3/mp3_object.h"
 
-#include <QHash>
+#include <functional>
 
-#include <cstring>
 
 namespace {
 
@@ -36,11 +35,17 @@ std::string none(const TMP3Object&)
     return {};
 }
 
-} // namespace
-
-const std::vector<ListField>& ListFields()
+struct FileField
 {
-    static const std::vector<ListField> fields = {
+    const char* name;
+    const char* placeholder;
+    std::function<std::string(const TMP3Object&)> value;
+    const char* sample;
+};
+
+const std::vector<FileField>& fileFields()
+{
+    static const std::vector<FileField> fields = {
         {"Bitrate", "%Bitrate%", [](const TMP3Object& m) { return m.BitrateValue(); }, "128"},
         {"Bitrate (incl. kBPS)", "%BitrateLong%",
          [](const TMP3Object& m) { return m.BitrateValue() + " kBPS"; }, "128 kBPS"},
@@ -120,41 +125,60 @@ const std::vector<ListField>& ListFields()
     return fields;
 }
 
-int ListFieldIndexOfName(const QString& name)
+} // namespace
+
+const ListFieldSet& FileListFields()
 {
-    static const QHash<QString, int> byName = [] {
-        QHash<QString, int> names;
-        for (int i = 0; i < int(ListFields().size()); ++i)
-            names.insert(QString::fromLatin1(ListFields()[i].name), i);
-        return names;
+    static const ListFieldSet set = [] {
+        std::vector<ListFieldSet::Field> fields;
+        for (const FileField& f : fileFields())
+            fields.push_back({QString::fromLatin1(f.name), QString::fromLatin1(f.placeholder),
+                              QString::fromUtf8(f.sample)});
+        ListFieldSet::Rules rules;
+        rules.neverUnknown = rules.noSample = {"%FullFileName%", "%FileName%", "%Path%"};
+        rules.padded = {"%CurrentTrack%", "%MaxTrack%", "%CurrentCD%", "%MaxCD%"};
+        rules.lineStyle = LineStyle::FirstRowBare;
+        return ListFieldSet(std::move(fields), rules);
     }();
-    return byName.value(name, -1);
+    return set;
 }
 
-int ListFieldIndexOfPlaceholder(QStringView placeholder)
+std::string FileFieldValue(int index, const TMP3Object& file)
 {
-    // Placeholders by length: a lookup compares a few of them and allocates nothing.
-    static const std::vector<std::vector<int>> byLength = [] {
-        std::vector<std::vector<int>> lengths;
-        for (int i = 0; i < int(ListFields().size()); ++i) {
-            const std::size_t length = std::strlen(ListFields()[i].placeholder);
-            if (lengths.size() <= length)
-                lengths.resize(length + 1);
-            lengths[length].push_back(i);
-        }
-        return lengths;
-    }();
-    const std::size_t length = std::size_t(placeholder.size());
-    if (length >= byLength.size())
-        return -1;
-    for (int i : byLength[length])
-        if (placeholder.compare(QLatin1StringView(ListFields()[i].placeholder),
-                                Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return fileFields()[std::size_t(index)].value(file);
 }
 
-bool IsFileNameField(int index)
+const ListFieldSet& CatalogueListFields()
 {
-    return index >= 3 && index <= 5;
+    static const ListFieldSet set = [] {
+        std::vector<ListFieldSet::Field> fields = {
+            {"Featured Artist", "%Featured%", "Featured Artist"},
+            {"Album", "%Album%", "Album"},
+            {"Alias", "%Alias%", "Alias"},
+            {"Artist", "%Artist%", "Artist"},
+            {"Bitrate", "%Bitrate%", "128"},
+            {"Bitrate including kBps", "%BitrateEx%", "128 kbps"},
+            {"CD", "%CD%", "01"},
+            {"Encoding type", "%Enctype%", "Variable Bitrate"},
+            {"Encoding type (Short)", "%EnctypeShort%", "VBR"},
+            {"Filename", "%Filename%", "filename.mp3"},
+            {"Filename (Full)", "%FilenameFull%", "/music/test/filename.mp3"},
+            {"Path", "%Path%", "/music/test/"},
+            {"Frequency", "%Frequency%", "44000"},
+            {"Frequency including Hz", "%FrequencyEx%", "44000 Hz"},
+            {"Genre", "%Maingenre%", "Techno"},
+            {"Remix", "%Remix%", "Remix"},
+            {"Song length", "%Songlength%", "07:03"},
+            {"Subtitle", "%Subtitle%", "Subtitle"},
+            {"Title", "%Title%", "Title"},
+            {"Track", "%Track%", "01"},
+            {"Year", "%Year%", "2000"},
+        };
+        ListFieldSet::Rules rules;
+        rules.neverUnknown = {"%Filename%", "%FilenameFull%", "%Path%"};
+        rules.padded = {"%Track%", "%CD%"};
+        rules.lineStyle = LineStyle::EveryRowWrapped;
+        return ListFieldSet(std::move(fields), rules);
+    }();
+    return set;
 }

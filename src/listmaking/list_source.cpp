@@ -1,6 +1,7 @@
 #include "listmaking/list_source.h"
 
 #include "base/files/local_path.h"
+#include "listmaking/list_fields.h"
 #include "listmaking/parse_object.h"
 
 FileListSource::FileListSource(QStringList files, TMP3Options options)
@@ -18,4 +19,9 @@ bool FileListSource::Load(int i, TParseObject& object, QString& error)
     }
     object.LoadValues(file, m_files[i], m_fields);
     return true;
+}
+
+const ListFieldSet& FileListSource::Fields() const
+{
+    return FileListFields();
 }

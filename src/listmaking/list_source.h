@@ -6,6 +6,7 @@
 
 #include "tags/mp3/mp3_object.h"
 
+class ListFieldSet;
 class TParseObject;
 
 // The rows a list is made of, one at a time: audio files from disk, or catalogue records. Each
@@ -18,6 +19,8 @@ public:
     // The values of row i into object (cleared first); false with the reason when the row
     // cannot be read.
     virtual bool Load(int i, TParseObject& object, QString& error) = 0;
+    // The fields its rows fill.
+    virtual const ListFieldSet& Fields() const = 0;
     // Only these fields are needed (empty: all).
     void SetFields(QList<int> fields) { m_fields = std::move(fields); }
 
@@ -31,6 +34,7 @@ class FileListSource : public ListSource
 public:
     FileListSource(QStringList files, TMP3Options options);
     int Count() const override { return int(m_files.size()); }
+    const ListFieldSet& Fields() const override;
     bool Load(int i, TParseObject& object, QString& error) override;
 
 private:

@@ -9,10 +9,23 @@
 
 const char kInvalidTemplate[] = "Error.\r\nThe template file you selected is not valid.";
 
+const TemplateDialect& FileTemplates()
+{
+    static const TemplateDialect dialect{"[OrvanePlainTextTemplate]", "[OrvaneHTMLTemplate]",
+                                         ".hmt", ".hmh", FileListFields()};
+    return dialect;
+}
+
+const TemplateDialect& CatalogueTemplates()
+{
+    static const TemplateDialect dialect{"[OrvaneDBEPlainTextTemplate]",
+                                         "[OrvaneDBEHTMLTemplate]", ".dmt", ".dmh",
+                                         CatalogueListFields()};
+    return dialect;
+}
+
 namespace {
 
-constexpr char kPlainHeader[] = "[OrvanePlainTextTemplate]";
-constexpr char kHtmlHeader[] = "[OrvaneHTMLTemplate]";
 
 QStringList linesOf(const QByteArray& bytes)
 {
@@ -26,12 +39,13 @@ QStringList linesOf(const QByteArray& bytes)
 }
 
 // Texts holding something shaped like a placeholder that is none.
-void noteUnknownTokens(const QString& text, const QString& where, QStringList& warnings)
+void noteUnknownTokens(const ListFieldSet& fields, const QString& text, const QString& where,
+                       QStringList& warnings)
 {
     static const QRegularExpression token("%[A-Za-z]+%");
     for (auto it = token.globalMatch(text); it.hasNext();) {
         const QString found = it.next().captured();
-        if (ListFieldIndexOfPlaceholder(found) < 0)
+        if (fields.IndexOfPlaceholder(found) < 0)
             warnings.append(where + ": " + found + " is no placeholder and stays as text");
     }
 }
@@ -73,10 +87,11 @@ QList<CssClass> DefaultCssClasses()
               "color: #888888;"}}};
 }
 
-Result ParsePlainTemplate(const QByteArray& bytes, PlainTemplate& out, QStringList& warnings)
+Result ParsePlainTemplate(const QByteArray& bytes, PlainTemplate& out, QStringList& warnings,
+                          const TemplateDialect& dialect)
 {
     const QStringList lines = linesOf(bytes);
-    if (lines.isEmpty() || lines.first() != kPlainHeader)
+    if (lines.isEmpty() || lines.first() != QLatin1StringView(dialect.plainHeader))
         return Result::failure(kInvalidTemplate);
     PlainTemplate read;
     read.header.clear();
@@ -119,16 +134,16 @@ Result ParsePlainTemplate(const QByteArray& bytes, PlainTemplate& out, QStringLi
         }
     }
     for (const QString& text : read.header + read.footer)
-        noteUnknownTokens(text, "text", warnings);
+        noteUnknownTokens(dialect.fields, text, "text", warnings);
     for (const PlainRow& row : read.rows)
-        noteUnknownTokens(row.prefix + row.suffix, "row " + row.value, warnings);
+        noteUnknownTokens(dialect.fields, row.prefix + row.suffix, "row " + row.value, warnings);
     out = read;
     return {};
 }
 
-QByteArray RenderPlainTemplate(const PlainTemplate& plain)
+QByteArray RenderPlainTemplate(const PlainTemplate& plain, const TemplateDialect& dialect)
 {
-    QStringList lines = {kPlainHeader, "[DocHead]"};
+    QStringList lines = {dialect.plainHeader, "[DocHead]"};
     lines += plain.header;
     lines += "[DocFoot]";
     lines += plain.footer;
@@ -140,10 +155,11 @@ QByteArray RenderPlainTemplate(const PlainTemplate& plain)
     return joinLines(lines);
 }
 
-Result ParseHtmlTemplate(const QByteArray& bytes, HtmlTemplate& out, QStringList& warnings)
+Result ParseHtmlTemplate(const QByteArray& bytes, HtmlTemplate& out, QStringList& warnings,
+                         const TemplateDialect& dialect)
 {
     const QStringList lines = linesOf(bytes);
-    if (lines.isEmpty() || lines.first() != kHtmlHeader)
+    if (lines.isEmpty() || lines.first() != QLatin1StringView(dialect.htmlHeader))
         return Result::failure(kInvalidTemplate);
     static const QStringList kSections = {"[Classes]", "[DocTitle]", "[BGColor]", "[Headers]",
                                           "[RowColors]", "[Border]", "[Misc]", "[DocHead]",
@@ -237,14 +253,14 @@ Result ParseHtmlTemplate(const QByteArray& bytes, HtmlTemplate& out, QStringList
         }
     }
     for (const HtmlRow& row : read.rows)
-        noteUnknownTokens(row.prefix + row.suffix, "row " + row.value, warnings);
+        noteUnknownTokens(dialect.fields, row.prefix + row.suffix, "row " + row.value, warnings);
     out = read;
     return {};
 }
 
-QByteArray RenderHtmlTemplate(const HtmlTemplate& html)
+QByteArray RenderHtmlTemplate(const HtmlTemplate& html, const TemplateDialect& dialect)
 {
-    QStringList lines = {kHtmlHeader, "[Classes]"};
+    QStringList lines = {dialect.htmlHeader, "[Classes]"};
     for (int i = 0; i < html.classes.size(); ++i) {
         if (i > 0)
             lines += "end class";

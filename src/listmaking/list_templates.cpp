@@ -32,30 +32,36 @@ Result writeFile(const QString& fileName, const QByteArray& bytes, QString* save
 
 } // namespace
 
-Result ReadPlainTemplate(const QString& fileName, PlainTemplate& out, QStringList& warnings)
+Result ReadPlainTemplate(const QString& fileName, PlainTemplate& out, QStringList& warnings,
+                         const TemplateDialect& dialect)
 {
     QByteArray bytes;
     if (Result read = readFile(fileName, bytes); !read)
         return read;
-    Result parsed = ParsePlainTemplate(bytes, out, warnings);
+    Result parsed = ParsePlainTemplate(bytes, out, warnings, dialect);
     return parsed ? parsed : Result::failure(parsed.text() + "\r\n\r\n" + fileName);
 }
 
-Result ReadHtmlTemplate(const QString& fileName, HtmlTemplate& out, QStringList& warnings)
+Result ReadHtmlTemplate(const QString& fileName, HtmlTemplate& out, QStringList& warnings,
+                        const TemplateDialect& dialect)
 {
     QByteArray bytes;
     if (Result read = readFile(fileName, bytes); !read)
         return read;
-    Result parsed = ParseHtmlTemplate(bytes, out, warnings);
+    Result parsed = ParseHtmlTemplate(bytes, out, warnings, dialect);
     return parsed ? parsed : Result::failure(parsed.text() + "\r\n\r\n" + fileName);
 }
 
-Result WritePlainTemplate(const QString& fileName, const PlainTemplate& plain, QString* savedAs)
+Result WritePlainTemplate(const QString& fileName, const PlainTemplate& plain, QString* savedAs,
+                          const TemplateDialect& dialect)
 {
-    return writeFile(withExtension(fileName, ".hmt"), RenderPlainTemplate(plain), savedAs);
+    return writeFile(withExtension(fileName, dialect.plainExtension),
+                     RenderPlainTemplate(plain, dialect), savedAs);
 }
 
-Result WriteHtmlTemplate(const QString& fileName, const HtmlTemplate& html, QString* savedAs)
+Result WriteHtmlTemplate(const QString& fileName, const HtmlTemplate& html, QString* savedAs,
+                         const TemplateDialect& dialect)
 {
-    return writeFile(withExtension(fileName, ".hmh"), RenderHtmlTemplate(html), savedAs);
+    return writeFile(withExtension(fileName, dialect.htmlExtension),
+                     RenderHtmlTemplate(html, dialect), savedAs);
 }

@@ -45,7 +45,7 @@ private:
 template <typename RowLine>
 void eachRow(ListSource& rows, BatchProgress& progress, Result& result, RowLine rowLine)
 {
-    TParseObject object;
+    TParseObject object(rows.Fields());
     const int total = rows.Count();
     progress.SetCommand(kCreatingList);
     progress.SetMaximum(total);
@@ -79,7 +79,7 @@ Result WritePlainList(const QString& outFile, ListSource& rows, const PlainTempl
     if (!out.opened())
         return out.openFailure();
     out.write(plain.header.join("\r\n"));
-    rows.SetFields(FieldsUsedBy(plain.rows));
+    rows.SetFields(FieldsUsedBy(plain.rows, rows.Fields()));
     Result result;
     eachRow(rows, progress, result, [&](int, TParseObject& object) {
         object.SetUnknownText(plain.unknownText);
@@ -92,14 +92,15 @@ Result WritePlainList(const QString& outFile, ListSource& rows, const PlainTempl
 }
 
 Result WriteHtmlPage(const QString& outFile, ListSource& rows, const HtmlTemplate& html,
-                     BatchProgress& progress)
+                     BatchProgress& progress, PageHead head)
 {
     ListFile out(outFile);
     if (!out.opened())
         return out.openFailure();
     out.write("<html>");
     out.write("<head>");
-    out.write("<meta generator=\"orvane v1.7 beta 1 makelist wizard\">");
+    if (head == PageHead::WithGenerator)
+        out.write("<meta generator=\"orvane v1.7 beta 1 makelist wizard\">");
     out.write("\t<title>" + html.docTitle + "</title>");
     out.write("\t<style type=\"text/css\">");
     for (int i = 0; i < html.classes.size(); ++i) {
@@ -144,7 +145,7 @@ Result WriteHtmlPage(const QString& outFile, ListSource& rows, const HtmlTemplat
                       "</td>");
         out.write("\t</tr>");
     }
-    rows.SetFields(FieldsUsedBy(html.rows));
+    rows.SetFields(FieldsUsedBy(html.rows, rows.Fields()));
     Result result;
     eachRow(rows, progress, result, [&](int i, TParseObject& object) {
         if (html.padding)

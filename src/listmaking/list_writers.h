@@ -12,8 +12,10 @@ class ListSource;
 // ends it between rows the same way, without a message.
 Result WritePlainList(const QString& outFile, ListSource& rows, const PlainTemplate& plain,
                       BatchProgress& progress);
+// A page of catalogue records has no generator line in its head.
+enum class PageHead { WithGenerator, WithoutGenerator };
 Result WriteHtmlPage(const QString& outFile, ListSource& rows, const HtmlTemplate& html,
-                     BatchProgress& progress);
+                     BatchProgress& progress, PageHead head = PageHead::WithGenerator);
 
 // The message of a row that ends a list.
 QString ListRowError(const QString& reason);

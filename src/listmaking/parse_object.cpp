@@ -3,23 +3,25 @@
 #include "listmaking/list_fields.h"
 #include "tags/mp3/mp3_object.h"
 
-
 namespace {
 
-
 template <typename Row>
-QString buildLine(TParseObject& object, const QList<Row>& rows, bool excludeEmpty)
+QString buildLine(TParseObject& object, const ListFieldSet& fields, const QList<Row>& rows,
+                  bool excludeEmpty)
 {
     if (!excludeEmpty)
         object.FillUnknown();
+    const bool wrapEvery = fields.Style() == LineStyle::EveryRowWrapped;
     QString result;
     QString appendedSuffix; // the suffix the last contributing row appended
     for (const Row& row : rows) {
-        const int index = ListFieldIndexOfName(row.value);
-        if (index < 0 || (excludeEmpty && object.Value(index).isEmpty()))
+        const int index = fields.IndexOfName(row.value);
+        if (excludeEmpty && (index < 0 || object.Value(index).isEmpty()))
             continue;
-        const QLatin1StringView placeholder(ListFields()[index].placeholder);
-        if (result.isEmpty()) {
+        const QString placeholder = index < 0 ? QString() : fields.At(index).placeholder;
+        if (index < 0 && !wrapEvery)
+            continue; // a row that is no field adds nothing to a list of files
+        if (result.isEmpty() && !wrapEvery) {
             result = placeholder;
             appendedSuffix.clear();
         } else {
@@ -33,13 +35,13 @@ QString buildLine(TParseObject& object, const QList<Row>& rows, bool excludeEmpt
     return result;
 }
 
-void addTokens(const QString& text, QList<int>& fields)
+void addTokens(const ListFieldSet& set, const QString& text, QList<int>& fields)
 {
     for (qsizetype open = text.indexOf('%'); open >= 0;) {
         const qsizetype close = text.indexOf('%', open + 1);
         if (close < 0)
             break;
-        const int index = ListFieldIndexOfPlaceholder(QStringView(text).mid(open, close - open + 1));
+        const int index = set.IndexOfPlaceholder(QStringView(text).mid(open, close - open + 1));
         if (index >= 0 && !fields.contains(index))
             fields.append(index);
         open = index >= 0 ? text.indexOf('%', close + 1) : close;
@@ -47,41 +49,41 @@ void addTokens(const QString& text, QList<int>& fields)
 }
 
 template <typename Row>
-QList<int> fieldsUsedBy(const QList<Row>& rows)
+QList<int> fieldsUsedBy(const ListFieldSet& set, const QList<Row>& rows)
 {
     QList<int> fields;
     for (const Row& row : rows) {
-        const int index = ListFieldIndexOfName(row.value);
+        const int index = set.IndexOfName(row.value);
         if (index >= 0 && !fields.contains(index))
             fields.append(index);
-        addTokens(row.prefix, fields);
-        addTokens(row.suffix, fields);
+        addTokens(set, row.prefix, fields);
+        addTokens(set, row.suffix, fields);
     }
     return fields;
 }
 
 } // namespace
 
-QList<int> FieldsUsedBy(const QList<PlainRow>& rows)
+QList<int> FieldsUsedBy(const QList<PlainRow>& rows, const ListFieldSet& fields)
 {
-    return fieldsUsedBy(rows);
+    return fieldsUsedBy(fields, rows);
 }
 
-QList<int> FieldsUsedBy(const QList<HtmlRow>& rows)
+QList<int> FieldsUsedBy(const QList<HtmlRow>& rows, const ListFieldSet& fields)
 {
-    return fieldsUsedBy(rows);
+    return fieldsUsedBy(fields, rows);
 }
 
-TParseObject::TParseObject() : m_unknown("Unknown")
+TParseObject::TParseObject(const ListFieldSet& fields) : m_fields(&fields), m_unknown("Unknown")
 {
     Clear();
 }
 
 void TParseObject::Clear()
 {
-    if (m_values.size() != qsizetype(ListFields().size())) {
+    if (m_values.size() != qsizetype(m_fields->Count())) {
         m_values = QStringList();
-        m_values.resize(qsizetype(ListFields().size()));
+        m_values.resize(qsizetype(m_fields->Count()));
         return;
     }
     for (QString& value : m_values)
@@ -91,18 +93,17 @@ void TParseObject::Clear()
 void TParseObject::LoadValues(const TMP3Object& file, const QString& fileName,
                               const QList<int>& fields)
 {
-    const auto& all = ListFields();
     if (fields.isEmpty()) {
-        for (int i = 0; i < int(all.size()); ++i)
-            m_values[i] = QString::fromStdString(all[i].value(file)).trimmed();
+        for (int i = 0; i < m_fields->Count(); ++i)
+            m_values[i] = QString::fromStdString(FileFieldValue(i, file)).trimmed();
     } else {
         for (int i : fields)
-            m_values[i] = QString::fromStdString(all[i].value(file)).trimmed();
+            m_values[i] = QString::fromStdString(FileFieldValue(i, file)).trimmed();
     }
     const QString name = fileName.mid(fileName.lastIndexOf('/') + 1);
-    m_values[ListFieldIndexOfPlaceholder(u"%FullFileName%")] = fileName;
-    m_values[ListFieldIndexOfPlaceholder(u"%FileName%")] = name;
-    m_values[ListFieldIndexOfPlaceholder(u"%Path%")] = fileName.left(fileName.size() - name.size());
+    m_values[m_fields->IndexOfPlaceholder(u"%FullFileName%")] = fileName;
+    m_values[m_fields->IndexOfPlaceholder(u"%FileName%")] = name;
+    m_values[m_fields->IndexOfPlaceholder(u"%Path%")] = fileName.left(fileName.size() - name.size());
 }
 
 void TParseObject::SetValue(int field, const QString& value)
@@ -113,40 +114,35 @@ void TParseObject::SetValue(int field, const QString& value)
 
 void TParseObject::LoadSampleValues()
 {
-    const auto& fields = ListFields();
     for (int i = 0; i < m_values.size(); ++i)
-        if (!IsFileNameField(i) && m_values[i].isEmpty())
-            m_values[i] = QString::fromUtf8(fields[i].sample);
+        if (m_fields->HasSample(i) && m_values[i].isEmpty())
+            m_values[i] = m_fields->At(i).sample;
 }
 
 void TParseObject::FillUnknown()
 {
     for (int i = 0; i < m_values.size(); ++i)
-        if (!IsFileNameField(i) && m_values[i].isEmpty())
+        if (!m_fields->NeverUnknown(i) && m_values[i].isEmpty())
             m_values[i] = m_unknown;
 }
 
 void TParseObject::PadNumbers()
 {
-    static const int numbers[] = {ListFieldIndexOfPlaceholder(u"%CurrentTrack%"),
-                                  ListFieldIndexOfPlaceholder(u"%MaxTrack%"),
-                                  ListFieldIndexOfPlaceholder(u"%CurrentCD%"),
-                                  ListFieldIndexOfPlaceholder(u"%MaxCD%")};
-    for (int i : numbers)
+    for (int i : m_fields->Padded())
         if (m_values[i].size() == 1)
             m_values[i].prepend('0');
 }
 
 bool TParseObject::HasValue(const QString& placeholder) const
 {
-    const int index = ListFieldIndexOfPlaceholder(placeholder);
+    const int index = m_fields->IndexOfPlaceholder(placeholder);
     return index >= 0 && !m_values[index].isEmpty();
 }
 
-QString TParseObject::PlaceholderOf(const QString& fieldName)
+QString TParseObject::PlaceholderOf(const QString& fieldName) const
 {
-    const int index = ListFieldIndexOfName(fieldName);
-    return index < 0 ? QString() : QString::fromLatin1(ListFields()[index].placeholder);
+    const int index = m_fields->IndexOfName(fieldName);
+    return index < 0 ? QString() : m_fields->At(index).placeholder;
 }
 
 QString TParseObject::Substitute(const QString& text, ValueEscaping escaping) const
@@ -161,7 +157,7 @@ QString TParseObject::Substitute(const QString& text, ValueEscaping escaping) co
         const qsizetype close = text.indexOf('%', open + 1);
         if (close < 0)
             break;
-        const int index = ListFieldIndexOfPlaceholder(QStringView(text).mid(open, close - open + 1));
+        const int index = m_fields->IndexOfPlaceholder(QStringView(text).mid(open, close - open + 1));
         if (index < 0) {
             // Not a placeholder: the "%" stands, and the next one may open a token.
             result += QStringView(text).mid(from, open + 1 - from);
@@ -178,12 +174,12 @@ QString TParseObject::Substitute(const QString& text, ValueEscaping escaping) co
 
 QString TParseObject::BuildLine(const QList<PlainRow>& rows, bool excludeEmpty)
 {
-    return buildLine(*this, rows, excludeEmpty);
+    return buildLine(*this, *m_fields, rows, excludeEmpty);
 }
 
 QString TParseObject::BuildLine(const QList<HtmlRow>& rows, bool excludeEmpty)
 {
-    return buildLine(*this, rows, excludeEmpty);
+    return buildLine(*this, *m_fields, rows, excludeEmpty);
 }
 
 QString TParseObject::HtmlCell(const HtmlRow& row, const QString& padding) const
@@ -218,4 +214,8 @@ QString HtmlEscaped(const QString& text)
         }
     }
     return out;
+}
+
+TParseObject::TParseObject() : TParseObject(FileListFields())
+{
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class ListFieldSet;
 class TMP3Object;
 
 // A row of a plain text list or a file name: a field name (any other text adds nothing) with the
@@ -35,6 +36,8 @@ enum class ValueEscaping { None, Html };
 class TParseObject
 {
 public:
+    // Over the fields of a kind of list: files (the default) or catalogue records.
+    explicit TParseObject(const ListFieldSet& fields);
     TParseObject();
 
     // Every value empty (the unknown text stays).
@@ -42,14 +45,17 @@ public:
     void SetUnknownText(const QString& text) { m_unknown = text; }
     QString UnknownText() const { return m_unknown; }
 
+    const ListFieldSet& Fields() const { return *m_fields; }
+
     // Every value from a file read with its tags and stream; the file-name fields from fileName.
     // With fields given, only those values are taken (a list needs only the fields it shows).
     void LoadValues(const TMP3Object& file, const QString& fileName,
                     const QList<int>& fields = {});
-    // One value by field index (the catalogue's lists fill the object from records).
+    // One value by field index (the catalogue's lists fill the object from records); Value
+    // takes a valid index.
     void SetValue(int field, const QString& value);
     const QString& Value(int field) const { return m_values[field]; }
-    // Empty values other than the file-name fields get the field's sample, or the unknown text.
+    // Empty values get the field's sample, or the unknown text, except fields that never do.
     void LoadSampleValues();
     void FillUnknown();
     // One-character track and CD numbers get a leading "0".
@@ -57,7 +63,7 @@ public:
 
     bool HasValue(const QString& placeholder) const;
     // The placeholder of a field name (exact match), or empty.
-    static QString PlaceholderOf(const QString& fieldName);
+    QString PlaceholderOf(const QString& fieldName) const;
 
     // Every placeholder in text (without regard to case) replaced by its value, in one pass: a
     // value that itself looks like a placeholder is written as it stands.
@@ -65,20 +71,22 @@ public:
 
     // The row line, still holding placeholders. Without excludeEmpty, empty values are first
     // filled with the unknown text; with it, rows without a value are left out and of the last
-    // row's suffix only its first character is kept.
+    // row's suffix only its first character is kept. A list of files leaves out the texts around
+    // its first row and rows that are no field; a list of records keeps them (its line style).
     QString BuildLine(const QList<PlainRow>& rows, bool excludeEmpty);
     QString BuildLine(const QList<HtmlRow>& rows, bool excludeEmpty);
     // One table cell: the row's texts around the value (values HTML-escaped), "&nbsp;" for none.
     QString HtmlCell(const HtmlRow& row, const QString& padding) const;
 
 private:
+    const ListFieldSet* m_fields;
     QStringList m_values;
     QString m_unknown;
 };
 
 // The fields a list of these rows shows: the rows' own and those named in their texts.
-QList<int> FieldsUsedBy(const QList<PlainRow>& rows);
-QList<int> FieldsUsedBy(const QList<HtmlRow>& rows);
+QList<int> FieldsUsedBy(const QList<PlainRow>& rows, const ListFieldSet& fields);
+QList<int> FieldsUsedBy(const QList<HtmlRow>& rows, const ListFieldSet& fields);
 
 // A value made safe to stand in HTML text or an attribute.
 QString HtmlEscaped(const QString& text);

@@ -9,7 +9,7 @@ namespace {
 
 int field(const char* placeholder)
 {
-    return ListFieldIndexOfPlaceholder(QString::fromLatin1(placeholder));
+    return FileListFields().IndexOfPlaceholder(QString::fromLatin1(placeholder));
 }
 
 TParseObject objectWith(std::initializer_list<std::pair<const char*, const char*>> values)
@@ -24,17 +24,19 @@ TParseObject objectWith(std::initializer_list<std::pair<const char*, const char*
 
 TEST(ListFields, FiftySixFieldsWithDistinctNamesAndPlaceholders)
 {
-    ASSERT_EQ(ListFields().size(), 56u);
+    const ListFieldSet& fields = FileListFields();
+    ASSERT_EQ(fields.Count(), 56);
     QSet<QString> names, placeholders;
-    for (const ListField& f : ListFields()) {
-        names.insert(f.name);
-        placeholders.insert(QString(f.placeholder).toLower());
+    for (int i = 0; i < fields.Count(); ++i) {
+        names.insert(fields.At(i).name);
+        placeholders.insert(fields.At(i).placeholder.toLower());
     }
     EXPECT_EQ(names.size(), 56);
     EXPECT_EQ(placeholders.size(), 56);
-    EXPECT_EQ(TParseObject::PlaceholderOf("Whole Track"), "%WholeTrack%");
-    EXPECT_EQ(TParseObject::PlaceholderOf("whole track"), "");
-    EXPECT_EQ(TParseObject::PlaceholderOf("Undefined"), "");
+    const TParseObject object;
+    EXPECT_EQ(object.PlaceholderOf("Whole Track"), "%WholeTrack%");
+    EXPECT_EQ(object.PlaceholderOf("whole track"), "");
+    EXPECT_EQ(object.PlaceholderOf("Undefined"), "");
 }
 
 struct LineCase {

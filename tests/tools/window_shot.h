@@ -18,7 +18,9 @@ struct Shot
 
 // The windows of the tag editors (window_shot_editors.cpp).
 std::vector<Shot> EditorShots();
-// The advanced tag editor and the Lyrics3 editor (window_shot_ate.cpp).
-std::vector<Shot> AteShots();
+// The windows of list making (window_shot_lists.cpp).
+std::vector<Shot> ListShots();
 // The windows of the batch tools (window_shot_batch_tools.cpp).
 std::vector<Shot> BatchToolShots();
+// The advanced tag editor and the Lyrics3 editor (window_shot_ate.cpp).
+std::vector<Shot> AteShots();

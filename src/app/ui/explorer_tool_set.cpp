@@ -1,6 +1,7 @@
 #include "app/ui/explorer_tool_set.h"
 
 #include "explorer/ui/ate/ate_openers.h"
+#include "listmaking/ui/make_list_opener.h"
 #include "tools/ui/batch_tool_openers.h"
 
 ExplorerTools MakeExplorerTools(TRegObject& settings)
@@ -17,5 +18,6 @@ ExplorerTools MakeExplorerTools(TRegObject& settings)
     tools.folderOrganizer = [&settings](ExplorerToolRequest& r) {
         OpenFolderOrganizer(r, settings);
     };
+    tools.makeListWizard = [&settings](ExplorerToolRequest& r) { OpenMakeListWizard(r, settings); };
     return tools;
 }
