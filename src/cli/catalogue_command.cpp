@@ -38,7 +38,8 @@ const char* const kUsage =
     "  records COLLECTION ALIAS [--json]        records with their file paths\n"
     "  search [--json] [--any] FIELD=VALUE...   records whose fields match, all conditions\n"
     "                                           (or any with --any); also <> < <= > >=\n"
-    "  add-favorite ID\n\n"
+    "  add-favorite ID\n"
+    "  makelist --template T --out FILE COLLECTION [ALIAS]   a text or HTML list of records\n\n"
     "Search fields: Filename, Artist, Title, Subtitle, Album, Remix, Year, Songlength, Size,\n"
     "Bpm, Genre, Tags, Track, CD, \"Encoding Type\", Bitrate, Frequency, Tempo, Mood, Rating,\n"
     "\"Featured Artist\". Texts compare without regard to case; * and ? are wildcards.\n"
@@ -227,6 +228,9 @@ bool parseCondition(const QString& text, cataloguesearch::Condition& condition, 
 
 int runCatalogue(QStringList args)
 {
+    // Lists have options of their own.
+    if (args.contains("makelist"))
+        return runCatalogueMakelist(args);
     if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
         printLine(kUsage);
         return 0;

@@ -12,6 +12,7 @@ struct Command {
 };
 
 int runCatalogue(QStringList args);
+int runCatalogueMakelist(QStringList args);
 int runInfo(QStringList args);
 int runSet(QStringList args);
 int runTransform(QStringList args);

@@ -68,3 +68,50 @@ TEST(CliMakelist, BadTemplatesAndOptionsAreRefusedWithoutWriting)
                   .exitCode,
               2);
 }
+
+TEST(CliMakelist, ListsTheRecordsOfACatalogueAlias)
+{
+    ScopedOrvaneHome home;
+    QDir().mkpath(home.path() + "music/sub");
+    const QString file = home.path() + "music/sub/a.mp3";
+    ASSERT_TRUE(QFile::copy(ORVANE_TEST_DATA "/mpeg/cbr128_plain.mp3", file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(runCli({"set", file, "--artist", "Marta Vell", "--track", "7"}, home.path()).exitCode,
+              0);
+    const QString db = home.path() + "cat.sqlite";
+    ASSERT_EQ(runCli({"catalogue", "--database", db, "add-collection", "Mine"}, home.path())
+                  .exitCode,
+              0);
+    ASSERT_EQ(runCli({"catalogue", "--database", db, "add-alias", "Mine", "Disk",
+                      home.path() + "music"},
+                     home.path())
+                  .exitCode,
+              0);
+    // Every row of a catalogue list keeps its texts, the first one too.
+    writeFile(home.path() + "t.dmt", "[OrvaneDBEPlainTextTemplate]\r\n[DocRows]\r\n"
+                                     "Value=Track\r\nPrefix=[\r\nSuffix=] \r\n"
+                                     "Value=Artist\r\nPrefix=\r\nSuffix=\r\n"
+                                     "Value=Filename (Full)\r\nPrefix= (\r\nSuffix=)\r\n"
+                                     "[Padding=Yes]\r\n[Exclude=Yes]\r\n");
+    const ProcessResult made =
+        runCli({"catalogue", "--database", db, "makelist", "--template", home.path() + "t.dmt",
+                "--out", home.path() + "list.txt", "Mine", "Disk"},
+               home.path());
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(readFile(home.path() + "list.txt")),
+              "\r\n[07] Marta Vell (" + file + ")\r\n\r\n");
+
+    // A file template is refused for records, and an unknown alias named.
+    writeFile(home.path() + "t.hmt", "[OrvanePlainTextTemplate]\r\n");
+    const ProcessResult wrong =
+        runCli({"catalogue", "--database", db, "makelist", "--template", home.path() + "t.hmt",
+                "--out", home.path() + "x.txt", "Mine"},
+               home.path());
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains("not valid"));
+    EXPECT_EQ(runCli({"catalogue", "--database", db, "makelist", "--template",
+                      home.path() + "t.dmt", "--out", home.path() + "x.txt", "Mine", "Nope"},
+                     home.path())
+                  .exitCode,
+              1);
+}

@@ -1,0 +1,10 @@
+#include "app/ui/catalogue_tool_set.h"
+
+#include "listmaking/ui/make_list_opener.h"
+
+CatalogueTools MakeCatalogueTools(TRegObject& settings)
+{
+    CatalogueTools tools;
+    tools.makeList = [&settings](CatalogueToolRequest& r) { OpenRecordListWizard(r, settings); };
+    return tools;
+}

@@ -1,0 +1,119 @@
+#include "base/settings/reg_object.h"
+#include "catalogue/catalogue_queries.h"
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dm_orvane.h"
+#include "catalogue/record_file_path.h"
+#include "cli_commands.h"
+#include "cli_output.h"
+#include "console_progress.h"
+#include "listmaking/catalogue_list_source.h"
+#include "listmaking/list_writers.h"
+
+#include <QFileInfo>
+
+namespace cli {
+namespace {
+
+const char* const kUsage =
+    "Usage: orvane-cli catalogue [--database FILE] makelist --template FILE.dmt|FILE.dmh\n"
+    "                           --out FILE COLLECTION [ALIAS]\n\n"
+    "Writes a plain text list (.dmt template) or an HTML page (.dmh template) of the records of a\n"
+    "collection or of one of its aliases, in catalogue order, as the database make-list wizard\n"
+    "does. The list replaces FILE only once it is complete.";
+
+int usageError(const QString& message)
+{
+    printError(message + " (try catalogue makelist --help)");
+    return 2;
+}
+
+} // namespace
+
+int runCatalogueMakelist(QStringList args)
+{
+    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
+        printLine(kUsage);
+        return 0;
+    }
+    for (const char* option : {"--template", "--out"}) {
+        const qsizetype at = args.indexOf(option);
+        if (at < 0 || at + 1 >= args.size() || args[at + 1].startsWith("--"))
+            return usageError(QString(option) + " needs a value");
+    }
+    const qsizetype databaseAt = args.indexOf("--database");
+    if (databaseAt >= 0 && (databaseAt + 1 >= args.size() || args[databaseAt + 1].startsWith("--")))
+        return usageError("--database needs a value");
+    const TRegObject settings;
+    QString databaseFile = takeOption(args, "--database");
+    if (databaseFile.isEmpty())
+        databaseFile = DefaultCatalogueFile(settings);
+    const QString templateFile = takeOption(args, "--template");
+    const QString outFile = takeOption(args, "--out");
+    args.removeOne("makelist");
+    for (const QString& arg : args)
+        if (arg.startsWith("--"))
+            return usageError("unknown option " + arg);
+    if (args.isEmpty() || args.size() > 2)
+        return usageError("makelist takes COLLECTION [ALIAS]");
+    // Listing never makes a catalogue: the file must be there.
+    if (!QFileInfo(databaseFile).isFile()) {
+        printError("Cannot open the catalogue " + databaseFile + ": it does not exist.");
+        return 1;
+    }
+    TdmOrvane dm;
+    if (auto opened = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !opened) {
+        printError("Cannot open the catalogue " + databaseFile + ": " + opened.message);
+        return 1;
+    }
+    QSqlDatabase& db = dm.database();
+    const int cid = cataloguequeries::FindCollection(db, args[0]);
+    if (cid < 0) {
+        printError(QString("Collection \"%1\" does not exist.").arg(args[0]));
+        return 1;
+    }
+    QList<int> aliases;
+    for (const cataloguequeries::AliasRow& alias : cataloguequeries::AliasesOf(db, cid))
+        if (args.size() == 1 || alias.name == args[1])
+            aliases.append(alias.aid);
+    if (aliases.isEmpty()) {
+        printError(QString("Alias \"%1\" does not exist in collection \"%2\".").arg(args[1], args[0]));
+        return 1;
+    }
+    QList<CatalogueListRecord> records;
+    for (int aid : aliases)
+        for (int id : cataloguequeries::RecordsOf(db, aid)) {
+            const RecordLocation where = RecordFilePath(db, id);
+            records.append({where.filePath, where.aliasName, id});
+        }
+
+    CatalogueListSource source(db, records);
+    ConsoleProgress progress;
+    QStringList warnings;
+    Result written;
+    if (templateFile.endsWith(".dmh", Qt::CaseInsensitive)) {
+        HtmlTemplate html;
+        if (Result read = ReadHtmlTemplate(templateFile, html, warnings, CatalogueTemplates());
+            !read) {
+            printError(read.text().replace("\r\n", "\n"));
+            return 1;
+        }
+        for (const QString& warning : warnings)
+            printError(templateFile + ": " + warning);
+        written = WriteHtmlPage(outFile, source, html, progress, PageHead::WithoutGenerator);
+    } else {
+        PlainTemplate plain;
+        if (Result read = ReadPlainTemplate(templateFile, plain, warnings, CatalogueTemplates());
+            !read) {
+            printError(read.text().replace("\r\n", "\n"));
+            return 1;
+        }
+        for (const QString& warning : warnings)
+            printError(templateFile + ": " + warning);
+        written = WritePlainList(outFile, source, plain, progress);
+    }
+    for (const QString& message : written.messages())
+        printError(QString(message).replace("\r\n", "\n"));
+    return written.ok() ? 0 : 1;
+}
+
+} // namespace cli
