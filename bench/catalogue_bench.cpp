@@ -1,33 +1,25 @@
 #include "bench_util.h"
 #include "corpus.h"
 
+#include "catalogue/catalogue_browse.h"
+#include "catalogue/catalogue_records.h"
 #include "catalogue/catalogue_scan.h"
+#include "catalogue/catalogue_search.h"
+#include "catalogue/catalogue_tree_model.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/file_record_reader.h"
 #include "catalogue/scoped_transaction.h"
 
+#include "explorer/mp3_list_model.h"
+
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
-namespace {
-
-double millisecondsOf(QSqlDatabase& db, const QString& sql, int& rows)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.exec(sql);
-    rows = 0;
-    while (q.next())
-        ++rows;
-    return timer.nsecsElapsed() / 1e6;
-}
-
-} // namespace
 
 int runScanBench(int argc, char** argv)
 {
@@ -41,6 +33,7 @@ int runScanBench(int argc, char** argv)
     // Alternate the two so that both see the same machine; keep the best of each.
     double readOnly = 1e100;
     double scan = 1e100;
+    double sync = 1e100;
     for (int run = 0; run < 5; ++run) {
         readOnly = std::min(readOnly, bench::bestSeconds(1, [&] {
             for (const auto& f : files) {
@@ -57,6 +50,9 @@ int runScanBench(int argc, char** argv)
         scan = std::min(scan, bench::bestSeconds(1, [&] {
             s.AddAlias(1, "Bench", QString::fromStdString(dir + "/music/"), "All", 1);
         }));
+        // The files did not change since: a sync reads them all again and rewrites the alias.
+        const int aid = s.lastAliasId();
+        sync = std::min(sync, bench::bestSeconds(1, [&] { s.SyncAlias(aid); }));
     }
     std::printf("scan: %zu files in %zu folders\n", files.size(),
                 (files.size() + options.filesPerFolder - 1) / options.filesPerFolder);
@@ -64,63 +60,176 @@ int runScanBench(int argc, char** argv)
                 files.size() / readOnly);
     std::printf("  scan into a new alias:     %.2f s (%.0f files/s)\n", scan, files.size() / scan);
     std::printf("  scan / read: %.2fx\n", scan / readOnly);
+    std::printf("  sync of the unchanged alias: %.2f s; sync / read: %.2fx\n", sync,
+                sync / readOnly);
     std::filesystem::remove_all(dir);
     return 0;
 }
 
+namespace {
+
+// Milliseconds of the best of runs of fn, and of their median.
+struct Timing
+{
+    double best = 0;
+    double median = 0;
+};
+
+Timing timeOf(int runs, const std::function<void()>& fn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+// A catalogue of count records in folders of 100, in 10 aliases of two collections; artists
+// repeat every `artists` records, each with a word of 50 in its name; years 1970 to 2019.
+void fillCatalogue(QSqlDatabase& db, int count, int artists)
+{
+    static const char* const words[50] = {
+        "Amber",  "Basalt", "Cedar",  "Delta",  "Ember",  "Fjord",  "Garnet", "Harbor", "Indigo",
+        "Jasper", "Kestrel", "Lumen", "Marlin", "Nectar", "Onyx",   "Pebble", "Quartz", "Raven",
+        "Sable",  "Tundra", "Umber",  "Vesper", "Willow", "Xylem",  "Yarrow", "Zephyr", "Äther",
+        "Birke",  "Côte",   "Dämmer", "Élan",   "Fähre",  "Glück",  "Hölle",  "Île",    "Jäger",
+        "Kühl",   "Lärche", "Möwe",   "Nöd",    "Öde",    "Père",   "Quäl",   "Rücken", "Süd",
+        "Tür",    "Über",   "Vögel",  "Wüste",  "Ýmir"};
+    ScopedTransaction t(db);
+    QSqlQuery q(db);
+    q.exec("INSERT INTO tblCollection (name) VALUES ('Bench A')");
+    q.exec("INSERT INTO tblCollection (name) VALUES ('Bench B')");
+    QSqlQuery alias(db), folder(db), record(db);
+    alias.prepare("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx) "
+                  "VALUES (?, ?, ?, 0, 1)");
+    folder.prepare("INSERT INTO tblTree (aid, parentid, name, alias, hasfiles) "
+                   "VALUES (?, ?, ?, ?, ?)");
+    record.prepare("INSERT INTO tblDetail (pid, filename, artist, title, album, year, songlength, "
+                   "size, bitrate, frequency, tags, vbr_cbr, genre, track, artistsortorder, "
+                   "titlesortorder, albumsortorder) VALUES (?, ?, ?, ?, ?, ?, '03:30', 4000000, "
+                   "?, 44100, 3, 0, 'Rock', '01', ?, ?, ?)");
+    const int folders = (count + 99) / 100;
+    const int aliases = 10;
+    const int perAlias = (folders + aliases - 1) / aliases;
+    int made = 0;
+    for (int a = 0; a < aliases && made < count; ++a) {
+        alias.addBindValue(a < aliases / 2 ? 1 : 2);
+        alias.addBindValue(QString("Disc %1").arg(a + 1));
+        alias.addBindValue(QString("/music/disc%1/").arg(a + 1));
+        alias.exec();
+        const int aid = alias.lastInsertId().toInt();
+        int top = -1;
+        for (int f = 0; f < perAlias && made < count; ++f) {
+            // Ten top folders, each with nine subfolders holding files.
+            const bool isTop = f % 10 == 0;
+            const QString name = QString("Folder %1").arg(f);
+            folder.addBindValue(aid);
+            folder.addBindValue(isTop ? -1 : top);
+            folder.addBindValue(name);
+            folder.addBindValue(name);
+            folder.addBindValue(1);
+            folder.exec();
+            const int id = folder.lastInsertId().toInt();
+            if (isTop)
+                top = id;
+            for (int r = 0; r < 100 && made < count; ++r, ++made) {
+                const int artist = made % artists;
+                const QString artistName =
+                    QString("Artist %1 %2").arg(artist).arg(QString::fromUtf8(words[artist % 50]));
+                const QString title = QString("Title %1").arg(made);
+                const QString album = QString("Album %1").arg(made / 12);
+                record.addBindValue(id);
+                record.addBindValue(QString("track%1.mp3").arg(made));
+                record.addBindValue(artistName);
+                record.addBindValue(title);
+                record.addBindValue(album);
+                record.addBindValue(QString::number(1970 + (made / 7) % 50));
+                record.addBindValue(made % 3 == 0 ? 192 : 128);
+                record.addBindValue(artistName);
+                record.addBindValue(title);
+                record.addBindValue(album);
+                record.exec();
+            }
+        }
+    }
+    t.commit();
+}
+
+ListLayout resultLayout()
+{
+    ListLayout layout;
+    for (const char* caption : {"Tags", "Artist", "Title", "Album", "Track", "Length", "Bitrate",
+                                "Year", "Genre", "Size", "Filename", "Alias"})
+        layout.columns.push_back({caption});
+    return layout;
+}
+
+} // namespace
+
+// The Database Explorer's work on a large catalogue, through the code the window calls: each
+// figure is the statement and the filling of the model the window shows.
 int runRecordsBench(int argc, char** argv)
 {
     const int count = std::stoi(bench::option(argc, argv, "--count", "100000"));
-    const int perFolder = 100;
+    const int artists = std::stoi(bench::option(argc, argv, "--artists", "5000"));
+    const int runs = 7;
     std::string dir = bench::makeTempFolder("records");
     TdmOrvane dm;
     dm.OpenFile(QString::fromStdString(dir + "/catalogue.sqlite"));
     QSqlDatabase& db = dm.database();
-    {
-        ScopedTransaction t(db);
-        QSqlQuery q(db);
-        q.exec("INSERT INTO tblCollection (name) VALUES ('Bench')");
-        q.exec("INSERT INTO tblAlias (cid, name, mappath) VALUES (1, 'All', '/music/')");
-        QSqlQuery folder(db), record(db);
-        folder.prepare("INSERT INTO tblTree (aid, parentid, name, alias, hasfiles) "
-                       "VALUES (1, ?, ?, ?, 1)");
-        record.prepare("INSERT INTO tblDetail (pid, filename, artist, title, album, tags, "
-                       "albumsortorder, bitrate) VALUES (?, ?, ?, ?, ?, 3, ?, 128)");
-        int folderId = 0;
-        for (int i = 0; i < count; ++i) {
-            if (i % perFolder == 0) {
-                QString name = QString("folder%1").arg(i / perFolder);
-                folder.addBindValue(folderId == 0 ? -1 : (i / perFolder % 10 == 0 ? -1 : folderId));
-                folder.addBindValue(name);
-                folder.addBindValue(name);
-                folder.exec();
-                folderId = folder.lastInsertId().toInt();
-            }
-            QString album = QString("Album %1").arg(i / 12);
-            record.addBindValue(folderId);
-            record.addBindValue(QString("track%1.mp3").arg(i));
-            record.addBindValue(QString("Artist %1").arg(i % 997));
-            record.addBindValue(QString("Title %1").arg(i));
-            record.addBindValue(album);
-            record.addBindValue(album);
-            record.exec();
-        }
-        t.commit();
-    }
-    int rows = 0;
-    double tree = millisecondsOf(db, "SELECT * FROM tblTree WHERE parentid<>-2 ORDER BY id", rows);
-    int treeRows = rows;
-    int middle = count / perFolder / 2;
-    double folder = millisecondsOf(
-        db,
-        QString("SELECT tblAlias.name, tblDetail.* FROM tblAlias INNER JOIN (tblTree INNER JOIN "
-                "tblDetail ON tblTree.id = tblDetail.pid) ON tblAlias.aid = tblTree.aid WHERE "
-                "(((tblTree.id)=%1));")
-            .arg(middle),
-        rows);
-    std::printf("records: %d records in %d folders\n", count, treeRows);
-    std::printf("  Normal View tree statement: %.1f ms (%d rows)\n", tree, treeRows);
-    std::printf("  one folder's records:       %.1f ms (%d rows)\n", folder, rows);
+    fillCatalogue(db, count, artists);
+    QSqlQuery analyse(db);
+    analyse.exec("ANALYZE");
+    analyse.finish();
+
+    CatalogueTreeModel tree;
+    int nodes = 0;
+    const Timing open = timeOf(runs, [&] {
+        cataloguebrowse::NormalTree read;
+        cataloguebrowse::ReadNormalTree(db, read);
+        tree.FillNormal(read);
+        nodes = tree.NodeCount();
+    });
+    int values = 0;
+    const Timing view = timeOf(runs, [&] {
+        QStringList read;
+        cataloguebrowse::ReadViewValues(db, *cataloguebrowse::FindValueView("Artist"),
+                                        cataloguebrowse::ValueFilter::Letter, 'A', read);
+        tree.FillValues(read, 11);
+        values = tree.rowCount();
+    });
+    TMP3ListModel list(TLvMode::lmDBE);
+    list.SetLayout(resultLayout());
+    const int middleFolder = count / 100 / 2;
+    int folderRows = 0;
+    const Timing folder = timeOf(runs, [&] {
+        list.Clear();
+        cataloguerecords::AppendRecords(db, cataloguerecords::FolderRecords(db, middleFolder),
+                                        list, folderRows);
+    });
+    int found = 0;
+    const Timing search = timeOf(runs, [&] {
+        cataloguerecords::RecordQuery query;
+        cataloguesearch::BuildAdvancedSearch(
+            db, {{"Artist", "=", "*zephyr*", "AND"}, {"Year", ">=", "1995"}}, query);
+        list.Clear();
+        cataloguerecords::AppendRecords(db, query, list, found);
+    });
+    std::printf("Database Explorer on %d records in %d folders, %d artists (ms, best/median of "
+                "%d):\n",
+                count, (count + 99) / 100, artists, runs);
+    std::printf("  open, Normal View tree filled (%d nodes):       %6.1f / %6.1f\n", nodes,
+                open.best, open.median);
+    std::printf("  Artist View, filter \"A\" (%d groups):           %6.1f / %6.1f\n", values,
+                view.best, view.median);
+    std::printf("  one folder's records (%d rows):                 %6.1f / %6.1f\n", folderRows,
+                folder.best, folder.median);
+    std::printf("  search artist contains X AND year >= Y (%d rows): %6.1f / %6.1f\n", found,
+                search.best, search.median);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 namespace cataloguefold {
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr char kCollation[] = "UNOCASE";
 constexpr char kFoldFunction[] = "ufold";
+constexpr char kLikeFunction[] = "ulike";
 
 bool isAscii(const unsigned char* s, int n)
 {
@@ -80,6 +82,99 @@ void foldFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// LIKE matching of a text against a folded pattern: "%" any text, "_" any one character, "\\"
+// makes the next character stand for itself. fold folds one character of the text. Backtracks to
+// the last "%" only, which is enough for a pattern whose only repetition is "%".
+template <typename Char, typename Fold>
+bool likeMatch(const Char* s, qsizetype n, const Char* p, qsizetype m, Fold fold)
+{
+    qsizetype i = 0, j = 0, starP = -1, starS = 0;
+    while (i < n) {
+        if (j < m && p[j] == Char('%')) {
+            starP = j++;
+            starS = i;
+            continue;
+        }
+        if (j < m) {
+            const bool escaped = p[j] == Char('\\') && j + 1 < m;
+            const Char want = escaped ? p[j + 1] : p[j];
+            if ((!escaped && want == Char('_')) || want == fold(s[i])) {
+                ++i;
+                j += escaped ? 2 : 1;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        j = starP + 1;
+        i = ++starS;
+    }
+    while (j < m && p[j] == Char('%'))
+        ++j;
+    return j == m;
+}
+
+// The code points of UTF-8 text; a byte that starts no valid sequence reads as U+FFFD.
+void decodeUtf8(const unsigned char* s, int n, std::u32string& out)
+{
+    out.clear();
+    for (int i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > n) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            valid = valid && (s[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (s[i + k] & 0x3F);
+        }
+        out.push_back(valid ? code : char32_t(0xFFFD));
+        i += valid ? length : 1;
+    }
+}
+
+// ulike(text, pattern): the text, case-folded, matches the folded pattern. Characters are folded
+// as they are compared, ASCII here and the others by Qt's folding, as every fold of the catalogue.
+void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    const auto* pattern = sqlite3_value_text(argv[1]);
+    const int m = sqlite3_value_bytes(argv[1]);
+    if (isAscii(text, n) && isAscii(pattern, m)) {
+        sqlite3_result_int(context, likeMatch(text, n, pattern, m, asciiLower));
+        return;
+    }
+    // The pattern is the same for every row of a statement: decoded once and kept with it.
+    auto* decodedPattern = static_cast<std::u32string*>(sqlite3_get_auxdata(context, 1));
+    if (!decodedPattern) {
+        decodedPattern = new std::u32string;
+        decodeUtf8(pattern, m, *decodedPattern);
+        sqlite3_set_auxdata(context, 1, decodedPattern,
+                            [](void* p) { delete static_cast<std::u32string*>(p); });
+        decodedPattern = static_cast<std::u32string*>(sqlite3_get_auxdata(context, 1));
+    }
+    thread_local std::u32string decodedText;
+    decodeUtf8(text, n, decodedText);
+    std::u32string local;
+    if (!decodedPattern) {
+        decodeUtf8(pattern, m, local);
+        decodedPattern = &local;
+    }
+    sqlite3_result_int(context,
+                       likeMatch(decodedText.data(), qsizetype(decodedText.size()),
+                                 decodedPattern->data(), qsizetype(decodedPattern->size()),
+                                 [](char32_t c) { return QChar::toCaseFolded(c); }));
+}
+
 // LIKE's own characters and the escape character stand for themselves.
 QString escapeLike(const QString& text)
 {
@@ -108,6 +203,9 @@ public:
                                         compareFolded, nullptr) != SQLITE_OK ||
             sqlite3_create_function_v2(connection, kFoldFunction, 1,
                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(connection, kLikeFunction, 2,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
                                        nullptr, nullptr, nullptr) != SQLITE_OK)
             return SqlStatus::failure(QString::fromUtf8(sqlite3_errmsg(connection)));
         return {};
@@ -124,8 +222,7 @@ public:
     }
     QString MatchText(const QString& column, bool negated) const override
     {
-        return QString(kFoldFunction) + '(' + column + ')' + (negated ? " NOT" : "") +
-               " LIKE ? ESCAPE '\\'";
+        return QString(negated ? "NOT " : "") + kLikeFunction + '(' + column + ", ?)";
     }
     QString FoldedTerm(const QString& column) const override
     {

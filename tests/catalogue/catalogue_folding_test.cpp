@@ -124,7 +124,14 @@ TEST_F(FoldingTest, LikeCharactersQuotesAndKeywordsAreFoundVerbatim)
               QStringList{"a_b"});
     EXPECT_EQ(artistsWhere(sql().MatchText("artist"), sql().UserPattern("100%*")),
               QStringList{"100% Pure"});
-    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), stored.size());
+    // "?" stands for one character, whatever its script.
+    f.addRecord(folder, {{"artist", "CAFÉ"}});
+    f.addRecord(folder, {{"artist", "Café au lait"}});
+    EXPECT_EQ(artistsWhere(sql().MatchText("artist"), sql().UserPattern("caf?")),
+              QStringList{"CAFÉ"});
+    EXPECT_EQ(artistsWhere(sql().MatchText("artist"), sql().UserPattern("*É*L*")),
+              QStringList{"Café au lait"});
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), stored.size() + 2);
 }
 
 TEST_F(FoldingTest, OrderAndDistinctTakeCaseVariantsAsOne)
