@@ -48,6 +48,8 @@ int runListBench(int argc, char** argv); // list_bench.cpp
 int runCliBench(int argc, char** argv);  // cli_bench.cpp
 int runBatchBench(int argc, char** argv); // batch_tools_bench.cpp
 int runMakelistBench(int argc, char** argv); // makelist_bench.cpp
+int runRecordListBench(int argc, char** argv); // makelist_bench.cpp
+int runAteBench(int argc, char** argv);      // ate_bench.cpp
 
 int main(int argc, char** argv)
 {
@@ -62,7 +64,9 @@ int main(int argc, char** argv)
         "  corpus  FOLDER [--files N]           write the synthetic corpus and keep it\n"
         "  cli     [--files N] [--only info|set] orvane-cli as a process against peers\n"
         "  batch   [--files N] [--only check|write] the batch tools against mp3val and set\n"
-        "  makelist [--files N]                 text and HTML lists of files against reading\n";
+        "  makelist [--files N]                 text and HTML lists of files against reading\n"
+        "  recordlist [--records N]             text and HTML lists of catalogue records\n"
+        "  ate     [--files N]                  the advanced tag editor: per file shown, \"&All\"\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
@@ -94,6 +98,10 @@ int main(int argc, char** argv)
         return runBatchBench(argc - 1, argv + 1);
     if (which == "makelist")
         return runMakelistBench(argc - 1, argv + 1);
+    if (which == "recordlist")
+        return runRecordListBench(argc - 1, argv + 1);
+    if (which == "ate")
+        return runAteBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);
     return 2;
 }

@@ -1,11 +1,18 @@
 #include "bench_util.h"
 #include "corpus.h"
 
+#include "catalogue/dm_orvane.h"
+#include "catalogue/scoped_transaction.h"
+#include "listmaking/catalogue_list_source.h"
+#include "listmaking/list_fields.h"
 #include "listmaking/list_source.h"
 #include "listmaking/list_writers.h"
 #include "tags/mp3/mp3_object.h"
 
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 #include <cstdio>
 #include <cstring>
 
@@ -37,7 +44,80 @@ HtmlTemplate htmlTemplate()
     return html;
 }
 
+// count records in one folder of one alias: the ids, files and alias names of the list.
+QList<CatalogueListRecord> fillRecords(QSqlDatabase& db, int count)
+{
+    ScopedTransaction t(db);
+    QSqlQuery q(db);
+    q.exec("INSERT INTO tblCollection (name) VALUES ('Bench')");
+    q.exec("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx) "
+           "VALUES (1, 'Disk', '/music/', 0, 1)");
+    q.exec("INSERT INTO tblTree (aid, parentid, name, alias, hasfiles) "
+           "VALUES (1, -1, 'All', 'All', 1)");
+    const int folder = q.lastInsertId().toInt();
+    QSqlQuery record(db);
+    record.prepare("INSERT INTO tblDetail (pid, filename, artist, title, album, year, songlength, "
+                   "bitrate, frequency, vbr_cbr, genre, track, cd) VALUES (?, ?, ?, ?, ?, ?, "
+                   "'03:30', 192, 44100, 0, 'Rock', ?, '1')");
+    QList<CatalogueListRecord> records;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString("track%1.mp3").arg(i);
+        record.addBindValue(folder);
+        record.addBindValue(name);
+        record.addBindValue(QString("Artist %1 & Co").arg(i % 5000));
+        record.addBindValue(QString("Title <%1>").arg(i));
+        record.addBindValue(QString("Album %1").arg(i / 12));
+        record.addBindValue(QString::number(1970 + i % 50));
+        record.addBindValue(QString::number(i % 12 + 1));
+        record.exec();
+        records.append({"/music/All/" + name, "Disk", record.lastInsertId().toInt()});
+    }
+    t.commit();
+    return records;
+}
+
 } // namespace
+
+// Lists of catalogue records: a text and an HTML list of many records, timed and with the peak
+// memory they add beyond the record list itself.
+int runRecordListBench(int argc, char** argv)
+{
+    const int count = std::stoi(option(argc, argv, "--records", "100000"));
+    const std::string dir = bench::makeTempFolder("recordlist");
+    TdmOrvane dm;
+    if (!dm.OpenFile(QString::fromStdString(dir) + "/bench.sqlite")) {
+        std::fprintf(stderr, "cannot make the catalogue\n");
+        return 1;
+    }
+    const QList<CatalogueListRecord> records = fillRecords(dm.database(), count);
+    PlainTemplate plain;
+    plain.rows = {{"Track", "", ". "}, {"Artist", "", " - "}, {"Title", "", ""},
+                  {"Album", " [", "]"}, {"Song length", " (", ")"}};
+    HtmlTemplate html;
+    html.classes = DefaultCssClasses();
+    for (const char* field : {"Track", "Artist", "Title", "Album", "Song length", "Year"})
+        html.rows.append({field, "Default", "", "", field});
+    SilentProgress progress;
+    const QString out = QString::fromStdString(dir) + "/list";
+    const long before = bench::peakRssKb();
+    QElapsedTimer timer;
+    timer.start();
+    CatalogueListSource plainSource(dm.database(), records);
+    const bool plainOk = WritePlainList(out + ".txt", plainSource, plain, progress).ok();
+    const double plainSeconds = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    CatalogueListSource htmlSource(dm.database(), records);
+    const bool htmlOk = WriteHtmlPage(out + ".html", htmlSource, html, progress,
+                                      PageHead::WithoutGenerator)
+                            .ok();
+    const double htmlSeconds = timer.nsecsElapsed() / 1e9;
+    const long after = bench::peakRssKb();
+    std::printf("record lists: %d records, plain list %.3f s%s, HTML page %.3f s%s (target < 2 s "
+                "each); peak memory grew by %ld kB while writing\n",
+                count, plainSeconds, plainOk ? "" : " (failed)", htmlSeconds,
+                htmlOk ? "" : " (failed)", after - before);
+    return plainOk && htmlOk ? 0 : 1;
+}
 
 // A text and an HTML list of files from disk against reading the same files alone.
 int runMakelistBench(int argc, char** argv)

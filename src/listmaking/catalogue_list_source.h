@@ -2,6 +2,7 @@
 
 #include "listmaking/list_source.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,7 +15,7 @@ struct CatalogueListRecord
     int id = 0;
 };
 
-// Catalogue records, each read from its row of tblDetail when its turn comes.
+// Catalogue records, read from their rows of tblDetail a batch at a time as their turn comes.
 class CatalogueListSource : public ListSource
 {
 public:
@@ -24,8 +25,12 @@ public:
     bool Load(int i, TParseObject& object, QString& error) override;
 
 private:
+    bool fetchFrom(int first, QString& error);
+
     QSqlDatabase m_db;
     QList<CatalogueListRecord> m_records;
     QSqlQuery m_query;
-    bool m_prepared = false;
+    QHash<int, QStringList> m_rows; // the columns of the records of the batch, by id
+    int m_batchFirst = 0;
+    int m_batchEnd = 0;
 };

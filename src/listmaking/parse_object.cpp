@@ -3,6 +3,8 @@
 #include "listmaking/list_fields.h"
 #include "tags/mp3/mp3_object.h"
 
+#include <algorithm>
+
 namespace {
 
 template <typename Row>
@@ -184,15 +186,27 @@ QString TParseObject::BuildLine(const QList<HtmlRow>& rows, bool excludeEmpty)
 
 QString TParseObject::HtmlCell(const HtmlRow& row, const QString& padding) const
 {
-    const QString placeholder = PlaceholderOf(row.value);
-    QString content = "&nbsp;";
-    if (!placeholder.isEmpty() && HasValue(placeholder))
-        content = Substitute(row.prefix + placeholder + row.suffix, ValueEscaping::Html);
-    return "<TD class=\"" + row.cssClass + "\">" + content + padding + "</TD>";
+    const int index = m_fields->IndexOfName(row.value);
+    QString cell = "<TD class=\"" + row.cssClass + "\">";
+    if (index < 0 || m_values[index].isEmpty()) {
+        cell += "&nbsp;";
+    } else {
+        // The row's own texts may name other fields too.
+        const auto text = [this](const QString& t) {
+            return t.contains('%') ? Substitute(t, ValueEscaping::Html) : t;
+        };
+        cell += text(row.prefix) + HtmlEscaped(m_values[index]) + text(row.suffix);
+    }
+    return cell + padding + "</TD>";
 }
 
 QString HtmlEscaped(const QString& text)
 {
+    static const auto special = [](QChar c) {
+        return c == '&' || c == '<' || c == '>' || c == '"';
+    };
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
