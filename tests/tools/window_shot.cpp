@@ -152,7 +152,8 @@ const std::vector<Shot>& shots()
             {"bpm-counter", "bpm-counter.png", bpmCounter},
             {"components", "interface-components.png", components},
         };
-        for (std::vector<Shot> more : {EditorShots(), ListShots(), BatchToolShots(), AteShots()})
+        for (std::vector<Shot> more : {EditorShots(), ListShots(), BatchToolShots(), AteShots(),
+                                        CatalogueShots()})
             all.insert(all.end(), more.begin(), more.end());
         return all;
     }();

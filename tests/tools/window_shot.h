@@ -24,3 +24,5 @@ std::vector<Shot> ListShots();
 std::vector<Shot> BatchToolShots();
 // The advanced tag editor and the Lyrics3 editor (window_shot_ate.cpp).
 std::vector<Shot> AteShots();
+// The Database Explorer (window_shot_catalogue.cpp).
+std::vector<Shot> CatalogueShots();

@@ -40,6 +40,8 @@ void TfrmZUZavuzuzi::buildTabs()
     tabctrlViews->addTab(kNormalView);
     for (const QString& tab : cataloguebrowse::ViewTabs(order, visible))
         tabctrlViews->addTab(tab);
+    // Tabs added to a bar not yet shown leave its layout with the empty bar's height.
+    tabctrlViews->setMinimumHeight(tabctrlViews->sizeHint().height());
 }
 
 QString TfrmZUZavuzuzi::CurrentView() const
