@@ -5,9 +5,8 @@
 #include "catalogue/record_file_path.h"
 #include "cli_commands.h"
 #include "cli_output.h"
-#include "console_progress.h"
+#include "list_from_template.h"
 #include "listmaking/catalogue_list_source.h"
-#include "listmaking/list_writers.h"
 
 #include <QFileInfo>
 
@@ -87,33 +86,7 @@ int runCatalogueMakelist(QStringList args)
         }
 
     CatalogueListSource source(db, records);
-    ConsoleProgress progress;
-    QStringList warnings;
-    Result written;
-    if (templateFile.endsWith(".dmh", Qt::CaseInsensitive)) {
-        HtmlTemplate html;
-        if (Result read = ReadHtmlTemplate(templateFile, html, warnings, CatalogueTemplates());
-            !read) {
-            printError(read.text().replace("\r\n", "\n"));
-            return 1;
-        }
-        for (const QString& warning : warnings)
-            printError(templateFile + ": " + warning);
-        written = WriteHtmlPage(outFile, source, html, progress, PageHead::WithoutGenerator);
-    } else {
-        PlainTemplate plain;
-        if (Result read = ReadPlainTemplate(templateFile, plain, warnings, CatalogueTemplates());
-            !read) {
-            printError(read.text().replace("\r\n", "\n"));
-            return 1;
-        }
-        for (const QString& warning : warnings)
-            printError(templateFile + ": " + warning);
-        written = WritePlainList(outFile, source, plain, progress);
-    }
-    for (const QString& message : written.messages())
-        printError(QString(message).replace("\r\n", "\n"));
-    return written.ok() ? 0 : 1;
+    return WriteListFromTemplate(templateFile, CatalogueTemplates(), source, outFile) ? 0 : 1;
 }
 
 } // namespace cli

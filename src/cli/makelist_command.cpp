@@ -2,10 +2,9 @@
 #include "base/settings/reg_object.h"
 #include "cli_commands.h"
 #include "cli_output.h"
-#include "console_progress.h"
+#include "list_from_template.h"
 #include "file_walk.h"
 #include "listmaking/list_source.h"
-#include "listmaking/list_writers.h"
 
 namespace cli {
 namespace {
@@ -53,31 +52,8 @@ int runMakelist(QStringList args)
 
     const TRegObject settings;
     FileListSource source(files, ReadMP3Options(settings));
-    ConsoleProgress progress;
-    QStringList warnings;
-    Result written;
-    if (templateFile.endsWith(".hmh", Qt::CaseInsensitive)) {
-        HtmlTemplate html;
-        if (Result read = ReadHtmlTemplate(templateFile, html, warnings); !read) {
-            printError(read.text().replace("\r\n", "\n"));
-            return 1;
-        }
-        for (const QString& warning : warnings)
-            printError(templateFile + ": " + warning);
-        written = WriteHtmlPage(outFile, source, html, progress);
-    } else {
-        PlainTemplate plain;
-        if (Result read = ReadPlainTemplate(templateFile, plain, warnings); !read) {
-            printError(read.text().replace("\r\n", "\n"));
-            return 1;
-        }
-        for (const QString& warning : warnings)
-            printError(templateFile + ": " + warning);
-        written = WritePlainList(outFile, source, plain, progress);
-    }
-    for (const QString& message : written.messages())
-        printError(QString(message).replace("\r\n", "\n"));
-    return written.ok() && errors.isEmpty() ? 0 : 1;
+    const bool written = WriteListFromTemplate(templateFile, FileTemplates(), source, outFile);
+    return written && errors.isEmpty() ? 0 : 1;
 }
 
 } // namespace cli

@@ -153,10 +153,6 @@ void PlainTemplateEditor::ImportText(bool header, const QString& text)
 
 void PlainTemplateEditor::refreshPreview()
 {
-    TParseObject object = m_previewValues;
-    object.SetUnknownText(m_unknown->text());
-    if (m_pad->isChecked())
-        object.PadNumbers();
-    m_rowPreview->setText(
-        object.Substitute(object.BuildLine(m_rows->PlainRows(), m_exclude->isChecked())));
+    m_rowPreview->setText(m_rows->Line(m_previewValues, m_unknown->text(), m_pad->isChecked(),
+                                       m_exclude->isChecked()));
 }

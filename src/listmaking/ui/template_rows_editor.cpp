@@ -120,6 +120,17 @@ QList<HtmlRow> TemplateRowsEditor::HtmlRows() const
     return rows;
 }
 
+QString TemplateRowsEditor::Line(TParseObject values, const QString& unknownText, bool pad,
+                                 bool exclude) const
+{
+    values.SetUnknownText(unknownText);
+    if (pad)
+        values.PadNumbers();
+    const QString line = m_kind == Kind::Plain ? values.BuildLine(PlainRows(), exclude)
+                                               : values.BuildLine(HtmlRows(), exclude);
+    return values.Substitute(line);
+}
+
 int TemplateRowsEditor::RowCount() const
 {
     return m_rows->topLevelItemCount();

@@ -26,6 +26,8 @@ public:
     void SetHtmlRows(const QList<HtmlRow>& rows);
     QList<HtmlRow> HtmlRows() const;
     int RowCount() const;
+    // The row line of these rows for the values given, as a list shows it.
+    QString Line(TParseObject values, const QString& unknownText, bool pad, bool exclude) const;
     // The class names an HTML row can take (after an empty entry).
     void SetClasses(const QStringList& names);
     void RenameClass(const QString& from, const QString& to);
