@@ -43,7 +43,7 @@ HtmlTemplateEditor::HtmlTemplateEditor(const ListFieldSet& fields, QWidget* pare
       m_background(colorEdit("edtBackground", this)),
       m_useHeaders(new QCheckBox("Use table headers", this)),
       m_headerColor(colorEdit("edtHeaderColor", this)),
-      m_useStripes(new QCheckBox("Use row stripes", this)),
+      m_useStripes(new QCheckBox("Use row stripes (row color 1)", this)),
       m_stripe1(colorEdit("edtRowColor1", this)), m_stripe2(colorEdit("edtRowColor2", this)),
       m_useBorder(new QCheckBox("Create a \"nice\" border", this)),
       m_borderColor(colorEdit("edtBorderColor", this)),
@@ -80,15 +80,18 @@ HtmlTemplateEditor::HtmlTemplateEditor(const ListFieldSet& fields, QWidget* pare
         grid->addWidget(colour, r++, 1);
     }
     grid->addWidget(m_useStripes, r, 0);
-    grid->addWidget(m_stripe1, r, 1);
-    grid->addWidget(m_stripe2, r++, 2);
+    grid->addWidget(m_stripe1, r++, 1);
+    grid->addWidget(new QLabel("Row color 2", properties), r, 0, Qt::AlignRight);
+    grid->addWidget(m_stripe2, r++, 1);
     grid->addWidget(new QLabel("Table width", properties), r, 0);
     grid->addWidget(m_width, r++, 1);
     grid->addWidget(new QLabel("Table border", properties), r, 0);
     grid->addWidget(m_border, r++, 1);
     auto* padRow = new QHBoxLayout;
     padRow->addWidget(m_padSpaces);
-    padRow->addWidget(new QLabel("&&nbsp;", properties));
+    auto* nbsp = new QLabel("&nbsp;", properties);
+    nbsp->setTextFormat(Qt::PlainText);
+    padRow->addWidget(nbsp);
     padRow->addStretch();
     grid->addWidget(new QLabel("Pad each item with", properties), r, 0);
     grid->addLayout(padRow, r++, 1);
