@@ -1,5 +1,6 @@
 #include "app/ui/orvane_startup.h"
 
+#include "app/ui/catalogue_tool_set.h"
 #include "app/ui/explorer_tool_set.h"
 
 #include "base/log/app_log.h"
@@ -85,7 +86,7 @@ int RunOrvane(const DatabaseEngineDetection& detection)
     // Catalogue windows are made once the catalogue is connected (at the first activation and
     // later), never before.
     windows.createDatabaseExplorer = [&settings, &dmOrvane](MainServices& services) -> QWidget* {
-        return new TfrmZUZavuzuzi(services, settings, *dmOrvane);
+        return new TfrmZUZavuzuzi(services, settings, *dmOrvane, MakeCatalogueTools(settings));
     };
     TfrmMain frmMain(settings, log, CreatePlayerControl(settings), std::move(windows));
     const auto frmDirAdd = createLongLivedDialog(&frmMain, "frmDirAdd", "Orvane - Add Directories");
