@@ -3,6 +3,8 @@
 #include "base/settings/reg_object.h"
 #include "explorer/explorer_window_fakes.h"
 #include "list_fixtures.h"
+#include "catalogue/dm_orvane.h"
+#include "listmaking/catalogue_list_source.h"
 #include "listmaking/list_templates.h"
 #include "listmaking/ui/frm_make_list.h"
 #include "listmaking/ui/html_template_editor.h"
@@ -13,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QVariant>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -216,6 +220,45 @@ private slots:
         wizard->SetListType(TfrmMakeList::M3U);
         wizard->Next();
         QVERIFY(readText(out).contains("02.mp3"));
+    }
+    void theDatabaseWizardListsRecordsWithSamplePreviews()
+    {
+        TdmOrvane dm;
+        QVERIFY(dm.OpenFile(home->path() + "cat.sqlite").ok);
+        QSqlQuery q(dm.database());
+        QVERIFY(q.exec("INSERT INTO tblCollection (name) VALUES ('Mine')"));
+        QVERIFY(q.exec("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx) "
+                       "VALUES (1, 'Disk', '/music/', 0, 1)"));
+        QVERIFY(q.exec("INSERT INTO tblTree (aid, parentid, name, alias, hasfiles) "
+                       "VALUES (1, -1, 'All', 'All', 1)"));
+        QVERIFY(q.exec("INSERT INTO tblDetail (pid, filename, artist, title, track) VALUES (" +
+                       q.lastInsertId().toString() + ", 'a.mp3', 'Marta Vell', 'Small Rooms', '7')"));
+        const int id = q.lastInsertId().toInt();
+        settings->SetMakelistDBEPlainTextPath(home->path() + "dbplain/");
+        wizard = std::make_unique<TfrmMakeList>(*services, *settings, RecordListKind());
+        auto scripted = std::make_unique<ScriptedListDialogs>();
+        dialogs = scripted.get();
+        wizard->SetDialogs(std::move(scripted));
+        const QList<CatalogueListRecord> records = {{"/music/a.mp3", "Disk", id}};
+        wizard->AddFile(records[0].fileName);
+        const QSqlDatabase db = dm.database();
+        wizard->SetSource([db, records] { return std::make_unique<CatalogueListSource>(db, records); });
+        wizard->Prepare();
+        QCOMPARE(wizard->windowTitle(), QString("Orvane - Database Make List Wizard"));
+        wizard->SetListType(TfrmMakeList::PlainText);
+        wizard->Next();
+        wizard->Next();
+        wizard->SetSelectedFields({"Track", "Title"});
+        wizard->Next();
+        QCOMPARE(wizard->PlainEditor()->TemplateName(), QString("Noname00.dmt"));
+        // Previews of records show sample values.
+        QCOMPARE(wizard->PlainEditor()->PreviewLine(), QString("01Title"));
+        dialogs->answers = {true};
+        const QString out = home->path() + "records.txt";
+        dialogs->saveFiles = {out};
+        wizard->Next();
+        QCOMPARE(readText(out), QString("\r\n07Small Rooms\r\n\r\n"));
+        QVERIFY(QFile::exists(home->path() + "dbplain/Noname00.dmt"));
     }
 };
 
