@@ -26,6 +26,7 @@
 #include <functional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -34,7 +35,12 @@ extern char** environ;
 
 namespace {
 
-double runSeconds(const std::vector<std::string>& args)
+struct Timing {
+    double wall = 0;
+    double cpu = 0; // user and system time of the child: the work, without waits for the disk
+};
+
+Timing runTimed(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -46,12 +52,17 @@ double runSeconds(const std::vector<std::string>& args)
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
+    Timing t;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        t.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     posix_spawn_file_actions_destroy(&actions);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return t;
 }
 
 double median(std::vector<double> v)
@@ -130,17 +141,23 @@ int runBatchBench(int argc, char** argv)
     warmCache(files);
 
     if (only == "all" || only == "check") {
-        std::vector<double> ours, peer;
+        std::vector<double> ours, peer, oursCpu, peerCpu;
         std::vector<std::string> peerArgs{"mp3val"};
         peerArgs.insert(peerArgs.end(), files.begin(), files.end());
         for (int i = 0; i < kRuns; ++i) {
-            ours.push_back(runSeconds({ORVANE_CLI, "check", "-r", corpus}));
-            peer.push_back(runSeconds(peerArgs));
+            const Timing a = runTimed({ORVANE_CLI, "check", "-r", corpus});
+            const Timing b = runTimed(peerArgs);
+            ours.push_back(a.wall);
+            peer.push_back(b.wall);
+            oursCpu.push_back(a.cpu);
+            peerCpu.push_back(b.cpu);
         }
         std::printf("check: %zu files, orvane-cli check %.3f s (%.0f files/s), mp3val %.3f s "
-                    "(%.0f files/s): %.2fx\n",
+                    "(%.0f files/s): %.2fx; processor time %.3f s against %.3f s: %.2fx\n",
                     count, median(ours), count / median(ours), median(peer),
-                    count / median(peer), median(peer) / median(ours));
+                    count / median(peer), median(peer) / median(ours), median(oursCpu),
+                    median(peerCpu), median(peerCpu) / median(oursCpu));
+        std::fflush(stdout);
     }
 
     const TRegObject settings;
@@ -181,7 +198,7 @@ int runBatchBench(int argc, char** argv)
     for (const Op& op : ops) {
         if (only != "all" && only != "write")
             break;
-        std::vector<double> ours, peer;
+        std::vector<double> ours, peer, oursCpu, peerCpu;
         for (int i = 0; i < kWriteRuns; ++i) {
             copyTree(corpus, work);
             std::vector<std::string> wf = filesBelow(work);
@@ -190,12 +207,16 @@ int runBatchBench(int argc, char** argv)
             std::vector<std::string> args{ORVANE_CLI};
             args.insert(args.end(), op.args.begin(), op.args.end());
             args.insert(args.end(), wf.begin(), wf.end());
-            ours.push_back(runSeconds(args));
+            const Timing a = runTimed(args);
+            ours.push_back(a.wall);
+            oursCpu.push_back(a.cpu);
             copyTree(corpus, work);
             wf = filesBelow(work);
             std::vector<std::string> setArgs{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
             setArgs.insert(setArgs.end(), wf.begin(), wf.end());
-            peer.push_back(runSeconds(setArgs));
+            const Timing b = runTimed(setArgs);
+            peer.push_back(b.wall);
+            peerCpu.push_back(b.cpu);
         }
         // The same work in this process, for the bytes it writes.
         copyTree(corpus, work);
@@ -212,11 +233,14 @@ int runBatchBench(int argc, char** argv)
         const long failed = std::count_if(results.begin(), results.end(),
                                           [](const FileResult& r) { return !r.result.ok(); });
         std::printf("%s: %zu files, orvane-cli %.3f s (%.0f files/s), set --comment %.3f s "
-                    "(%.0f files/s): %.2fx; %.0f bytes written per file of %.0f bytes%s\n",
+                    "(%.0f files/s): %.2fx; processor time %.3f s against %.3f s: %.2fx; %.0f "
+                    "bytes written per file of %.0f bytes%s\n",
                     op.name, count, median(ours), count / median(ours), median(peer),
-                    count / median(peer), median(peer) / median(ours),
+                    count / median(peer), median(peer) / median(ours), median(oursCpu),
+                    median(peerCpu), median(peerCpu) / median(oursCpu),
                     double(written) / double(wf.size()), double(sizes) / double(wf.size()),
                     failed ? " (some files failed)" : "");
+        std::fflush(stdout);
     }
     std::filesystem::remove_all(dir);
     return 0;
