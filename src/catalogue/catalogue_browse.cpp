@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_browse.h"
 
 #include "catalogue/catalogue_dialect.h"
+#include "catalogue/stored_text.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -49,7 +50,7 @@ SqlStatus ReadNormalTree(QSqlDatabase& db, NormalTree& tree)
     tree.folders.reserve(1024);
     while (q.next())
         tree.folders.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
-                             q.value(3).toString(), q.value(4).toInt() != 0,
+                             storedtext::shownName(q.value(3).toString()), q.value(4).toInt() != 0,
                              q.value(5).toInt() != 0});
     if (!q.exec("SELECT EXISTS (SELECT 1 FROM tblFavoriter)") || !q.next())
         return SqlStatus::fromQuery(q);

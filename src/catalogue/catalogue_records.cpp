@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_records.h"
 
 #include "catalogue/catalogue_dialect.h"
+#include "catalogue/stored_text.h"
 #include "explorer/list_columns.h"
 #include "explorer/mp3_list_model.h"
 
@@ -22,6 +23,7 @@ constexpr char kFrom[] = " FROM (tblAlias INNER JOIN tblTree ON tblAlias.aid = t
 constexpr char kOrder[] = " ORDER BY tblDetail.id";
 
 const int kTagsCaption = int(CatalogueColumnCaptions().indexOf("Tags"));
+const int kFilenameCaption = int(CatalogueColumnCaptions().indexOf("Filename"));
 const int kEncodingCaption = int(CatalogueColumnCaptions().indexOf("Enc. Type"));
 
 QString textOf(const QSqlQuery& q, int caption)
@@ -31,6 +33,8 @@ QString textOf(const QSqlQuery& q, int caption)
         return TagSetTextOf(value.toInt());
     if (caption == kEncodingCaption)
         return value.toInt() == 1 ? QStringLiteral("VBR") : QStringLiteral("CBR");
+    if (caption == kFilenameCaption)
+        return storedtext::shownName(value.toString());
     return value.toString();
 }
 

@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_scan.h"
 
 #include "base/files/program_folder.h"
+#include "base/files/local_file_checks.h"
 #include "base/files/local_path.h"
 #include "catalogue/catalogue_dialect.h"
 #include "catalogue/catalogue_writer.h"
@@ -13,6 +14,8 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <unistd.h>
 
 using storedtext::recordNullable;
 using storedtext::recordText;
@@ -98,10 +101,6 @@ SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
     if (aliasName.isEmpty())
         return SqlStatus::failure("An alias cannot have a zero-length string as a name.");
     const QString mapped = AddTrailingBackslash(mappedFolder);
-    if (!canStore(mapped))
-        return SqlStatus::failure(QString("The folder %1 cannot be mapped: its name is not valid "
-                                          "UTF-8, and the catalogue cannot store it.")
-                                      .arg(visibleName(mapped)));
     // Checked before the walk, so that a known name is refused at once, and again below where
     // nothing can come between the check and the insert.
     if (auto s = checkAliasName(cid, collectionName, aliasName); !s)
@@ -145,12 +144,13 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     if (!q.next())
         return SqlStatus::failure(QString("Alias %1 does not exist.").arg(aid));
     const QString name = q.value(1).toString();
-    const QString mappedFolder = q.value(2).toString();
+    const QString mappedFolder = storedtext::nameFromStore(q.value(2).toString());
     q.finish();
     // A folder that cannot be reached (a disc not inserted, a drive not mounted) is no folder
     // without audio: rebuilding from it would throw the whole alias away.
-    const QFileInfo folder(mappedFolder);
-    if (!folder.isDir() || !folder.isReadable() || !folder.isExecutable())
+    // POSIX, not QFileInfo: the folder's name need not be UTF-8.
+    if (!IsFolder(mappedFolder) ||
+        ::access(LocalPath(mappedFolder).c_str(), R_OK | X_OK) != 0)
         return SqlStatus::failure(QString("The folder %1 of alias \"%2\" cannot be read; the "
                                           "alias was left as it is.")
                                       .arg(mappedFolder, name));
@@ -205,18 +205,6 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     return {};
 }
 
-bool CatalogueScan::canStore(const QString& text)
-{
-    if (!HasForeignBytes(text))
-        return true;
-    // The concatenation makes the engine keep the text in the database's own encoding, as a
-    // stored row would.
-    QSqlQuery q(m_dm.database());
-    q.prepare("SELECT ? || ''");
-    q.addBindValue(text);
-    return q.exec() && q.next() && q.value(0).toString() == text;
-}
-
 void CatalogueScan::planAlias(const QString& mappedFolder, AliasPlan& plan)
 {
     m_unreadableFolders.clear();
@@ -227,21 +215,7 @@ void CatalogueScan::planAlias(const QString& mappedFolder, AliasPlan& plan)
     QStringList kept;
     QHash<QString, QStringList> filesOf;
     for (const QString& folder : found) {
-        if (!canStore(folder.mid(mappedFolder.size()))) {
-            m_reports.append(QString("The folder %1 is not catalogued: its name is not valid "
-                                     "UTF-8, and the catalogue cannot store it.")
-                                 .arg(visibleName(folder)));
-            continue;
-        }
-        QStringList names;
-        for (const QString& name : folderscan::ListAudioFiles(folder)) {
-            if (canStore(name))
-                names.append(name);
-            else
-                m_reports.append(QString("The file %1 is not catalogued: its name is not valid "
-                                         "UTF-8, and the catalogue cannot store it.")
-                                     .arg(visibleName(folder + name)));
-        }
+        const QStringList names = folderscan::ListAudioFiles(folder);
         if (names.isEmpty())
             continue;
         kept.append(folder);
@@ -275,7 +249,7 @@ SqlStatus CatalogueScan::writeAlias(int cid, const QString& name, const QString&
               "fldDateM, fldTimeM ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? )");
     q.addBindValue(cid);
     q.addBindValue(name);
-    q.addBindValue(mappedFolder);
+    q.addBindValue(storedtext::storedName(mappedFolder));
     q.addBindValue(tree.rootHasFiles ? 1 : 0);
     q.addBindValue(iconIndex);
     q.addBindValue(made.date);
@@ -307,8 +281,8 @@ SqlStatus CatalogueScan::insertFolder(int aid, int parentId, const QString& name
               "VALUES ( ?, ?, ?, ?, ? )");
     q.addBindValue(aid);
     q.addBindValue(parentId);
-    q.addBindValue(name);
-    q.addBindValue(name);
+    q.addBindValue(storedtext::storedName(name));
+    q.addBindValue(storedtext::storedName(name));
     q.addBindValue(hasFiles ? 1 : 0);
     if (!q.exec())
         return SqlStatus::fromQuery(q);
@@ -372,7 +346,8 @@ void CatalogueScan::StoreFolderFiles(RecordPrefetch& prefetch, std::size_t item,
             continue;
         }
         q.addBindValue(folderId);
-        q.addBindValue(name); // a path component: stored as it is, so the file can be found
+        // A path component: stored byte for byte, so the file can be found.
+        q.addBindValue(storedtext::storedName(name));
         q.addBindValue(recordText(orFallback(r.artist, name)));
         q.addBindValue(recordText(r.title));
         q.addBindValue(recordText(r.subtitle));

@@ -34,9 +34,8 @@ public:
     SqlStatus AddCollection(const QString& name);
     // Maps mappedFolder into the collection as an alias and scans it. Refuses an empty or
     // duplicate name with the user's message; the name is checked again in the transaction that
-    // writes the alias. A folder without audio files makes no alias (ok, aliasId -1). Folders
-    // and files whose names the catalogue cannot store (not UTF-8) are reported, not skipped
-    // silently.
+    // writes the alias. A folder without audio files makes no alias (ok, aliasId -1). Names that
+    // are not UTF-8 are stored byte for byte (storedtext::storedName).
     SqlStatus AddAlias(int cid, const QString& collectionName, const QString& mappedFolder,
                        const QString& aliasName, int iconIndex);
     // Rebuilds an alias from its folder: same name, folder, icon and creation date, new rows.
@@ -62,9 +61,6 @@ private:
     SqlStatus writeAlias(int cid, const QString& name, const QString& mappedFolder, int iconIndex,
                          const std::optional<storedtext::Stamp>& created, AliasPlan& plan);
     SqlStatus checkAliasName(int cid, const QString& collectionName, const QString& aliasName);
-    // Whether a name stored in the catalogue reads back the same (a name that is not UTF-8 may
-    // not).
-    bool canStore(const QString& text);
     SqlStatus StoreRootFiles(int aid, RecordPrefetch& prefetch, std::size_t& next);
     SqlStatus StoreFolderTree(int aid, const QString& mappedFolder,
                               const folderscan::FolderTree& tree, RecordPrefetch& prefetch,

@@ -1,6 +1,7 @@
 #include "catalogue/record_file_path.h"
 
 #include "base/files/program_folder.h"
+#include "catalogue/stored_text.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -14,7 +15,7 @@ RecordLocation RecordFilePath(QSqlDatabase& db, int recordId)
     if (!q.exec() || !q.next())
         return result;
     int folder = q.value(0).toInt();
-    const QString fileName = q.value(1).toString();
+    const QString fileName = storedtext::nameFromStore(q.value(1).toString());
 
     QString relative;
     int aid = -1;
@@ -26,7 +27,7 @@ RecordLocation RecordFilePath(QSqlDatabase& db, int recordId)
         if (!q.exec() || !q.next())
             return result;
         int parent = q.value(0).toInt();
-        QString name = q.value(1).toString();
+        QString name = storedtext::nameFromStore(q.value(1).toString());
         aid = q.value(2).toInt();
         if (parent != -2)
             relative = name + "/" + relative;
@@ -41,7 +42,9 @@ RecordLocation RecordFilePath(QSqlDatabase& db, int recordId)
     if (!q.exec() || !q.next())
         return result;
     result.found = true;
-    result.filePath = AddTrailingBackslash(q.value(0).toString() + relative) + fileName;
+    result.filePath =
+        AddTrailingBackslash(storedtext::nameFromStore(q.value(0).toString()) + relative) +
+        fileName;
     result.aliasName = q.value(1).toString();
     return result;
 }

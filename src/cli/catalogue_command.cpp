@@ -1,4 +1,5 @@
 #include "base/files/local_file_checks.h"
+#include "base/files/local_path.h"
 #include "base/settings/mp3_options.h"
 #include "base/settings/reg_object.h"
 #include "catalogue/catalogue_queries.h"
@@ -9,6 +10,7 @@
 #include "catalogue/dm_orvane.h"
 #include "catalogue/file_record_reader.h"
 #include "catalogue/record_file_path.h"
+#include "catalogue/stored_text.h"
 #include "cli_commands.h"
 #include "cli_output.h"
 #include "explorer/list_columns.h"
@@ -96,8 +98,8 @@ QJsonArray folderTreeJson(QSqlDatabase& db, int aid)
     for (const FolderRow& f : FoldersOf(db, aid))
         out.append(QJsonObject{{"id", f.id},
                                {"parentid", f.parentId},
-                               {"name", f.name},
-                               {"alias", f.alias},
+                               {"name", storedtext::shownName(f.name)},
+                               {"alias", storedtext::shownName(f.alias)},
                                {"hasfiles", f.hasFiles}});
     return out;
 }
@@ -113,18 +115,19 @@ int printTree(QSqlDatabase& db, bool json)
             QJsonArray folders = folderTreeJson(db, a.aid);
             aliases.append(QJsonObject{{"aid", a.aid},
                                        {"name", a.name},
-                                       {"mappath", a.mappedFolder},
+                                       {"mappath", storedtext::shownName(a.mappedFolder)},
                                        {"roothasfiles", a.rootHasFiles},
                                        {"icoidx", a.iconIndex},
                                        {"folders", folders}});
             if (json)
                 continue;
-            printLine("  " + a.name + "  [" + a.mappedFolder + "]");
+            printLine("  " + a.name + "  [" + storedtext::shownName(a.mappedFolder) + "]");
             QMap<int, int> depth;
             for (const FolderRow& f : FoldersOf(db, a.aid)) {
                 int d = f.parentId < 0 ? 0 : depth.value(f.parentId) + 1;
                 depth[f.id] = d;
-                printLine(QString(4 + 2 * d, ' ') + f.alias + (f.hasFiles ? " *" : ""));
+                printLine(QString(4 + 2 * d, ' ') + storedtext::shownName(f.alias) +
+                          (f.hasFiles ? " *" : ""));
             }
         }
         collections.append(QJsonObject{{"cid", c.cid}, {"name", c.name}, {"aliases", aliases}});
@@ -138,7 +141,8 @@ int printTree(QSqlDatabase& db, bool json)
 QJsonObject recordJson(QSqlDatabase& db, const cataloguerecords::RecordRow& row)
 {
     const RecordLocation where = RecordFilePath(db, int(row.id));
-    QJsonObject object{{"id", row.id}, {"file", where.filePath}, {"alias", where.aliasName}};
+    QJsonObject object{
+        {"id", row.id}, {"file", ShownPath(where.filePath)}, {"alias", where.aliasName}};
     const QStringList& captions = CatalogueColumnCaptions();
     QJsonObject columns;
     for (int i = 0; i < captions.size(); ++i)
@@ -196,7 +200,7 @@ int printRecords(QSqlDatabase& db, int aid, bool json)
         if (json)
             out.append(recordJson(db, rows.value(id)));
         else
-            printLine(QString::number(id) + "\t" + where.filePath);
+            printLine(QString::number(id) + "\t" + ShownPath(where.filePath));
     }
     if (json)
         printJson(out);

@@ -6,6 +6,7 @@
 #include "catalogue_helpers.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -391,7 +392,7 @@ TEST_F(CatalogueScanTest, RealFilesFillEveryColumnFromTheirTagsAndStream)
     EXPECT_FALSE(sizes[0][1].toString().isEmpty());
 }
 
-TEST_F(CatalogueScanTest, NamesThatAreNotUtf8AreReportedNotSkippedSilently)
+TEST_F(CatalogueScanTest, NamesThatAreNotUtf8AreStoredAndFoundByteForByte)
 {
     touchFile(music, "ok.mp3");
     touchFile(music, "sub/y.mp3");
@@ -402,22 +403,22 @@ TEST_F(CatalogueScanTest, NamesThatAreNotUtf8AreReportedNotSkippedSilently)
         ::close(::open((root + name).c_str(), O_WRONLY | O_CREAT, 0644));
 
     ASSERT_TRUE(addAlias().ok);
-    EXPECT_EQ(f.rows("SELECT filename FROM tblDetail ORDER BY filename"),
-              (QList<QVariantList>{{"ok.mp3"}, {"y.mp3"}}));
-    EXPECT_EQ(f.rows("SELECT name FROM tblTree ORDER BY id"),
-              (QList<QVariantList>{{"<root>"}, {"sub"}}));
-    const QString mark = QChar(QChar::ReplacementCharacter);
-    EXPECT_EQ(reports, QStringList({"The file " + music + "caf" + mark +
-                                        ".mp3 is not catalogued: its name "
-                                        "is not valid UTF-8, and the catalogue cannot store it.",
-                                    "The folder " + music + "d" + mark +
-                                        "r/ is not catalogued: its name "
-                                        "is not valid UTF-8, and the catalogue cannot store it."}));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 4);
+    std::vector<std::string> paths;
+    for (const auto& row : f.rows("SELECT id FROM tblDetail"))
+        paths.push_back(LocalPath(RecordFilePath(f.dm.database(), row[0].toInt()).filePath));
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{root + "caf\xE9.mp3", root + "d\xE9r/x.mp3",
+                                               root + "ok.mp3", root + "sub/y.mp3"}));
 
-    // A folder that cannot be stored cannot be mapped.
+    // A folder whose own name is not UTF-8 can be mapped and synchronised too.
     CatalogueScan scan(f.dm, reader);
-    const SqlStatus mapped = scan.AddAlias(1, "Main", PathFromLocal(root + "d\xE9r"), "B", 1);
-    EXPECT_FALSE(mapped.ok);
-    EXPECT_TRUE(mapped.message.contains("cannot be mapped")) << mapped.message.toStdString();
-    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblAlias").toInt(), 1);
+    ASSERT_TRUE(scan.AddAlias(1, "Main", PathFromLocal(root + "d\xE9r"), "B", 1).ok);
+    ASSERT_TRUE(scan.SyncAlias(scan.lastAliasId()).ok);
+    const int id = f.scalar("SELECT tblDetail.id FROM tblDetail INNER JOIN tblTree ON "
+                            "tblTree.id = tblDetail.pid WHERE tblTree.aid = ?",
+                            {scan.lastAliasId()})
+                       .toInt();
+    EXPECT_EQ(LocalPath(RecordFilePath(f.dm.database(), id).filePath), root + "d\xE9r/x.mp3");
 }

@@ -269,7 +269,7 @@ TEST(CliCatalogue, CatalogueThatCannotBeWrittenIsListedAndNotChanged)
     EXPECT_FALSE(QFile::exists(file + "-shm"));
 }
 
-TEST(CliCatalogue, NamesThatAreNotUtf8AreReportedByAddAlias)
+TEST(CliCatalogue, NamesThatAreNotUtf8AreCataloguedByAddAlias)
 {
     ScopedOrvaneHome home;
     const QString music = home.path() + "music/";
@@ -291,12 +291,11 @@ TEST(CliCatalogue, NamesThatAreNotUtf8AreReportedByAddAlias)
                             "\"$0\" catalogue --database \"$1\" add-alias Main Disc .",
                             ORVANE_BINARY_DIR "/orvane-cli", file});
     ASSERT_TRUE(shell.waitForFinished(60000));
-    EXPECT_EQ(shell.exitCode(), 1);
-    const QString err = QString::fromUtf8(shell.readAllStandardError());
-    EXPECT_TRUE(err.contains("caf" + QString(QChar::ReplacementCharacter) +
-                             ".mp3 is not catalogued: its name is not valid UTF-8"))
-        << err.toStdString();
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     auto records =
         runCli({"catalogue", "--database", file, "records", "Main", "Disc"}, home.path());
-    EXPECT_EQ(records.out.count('\n'), 1) << records.out.toStdString();
+    EXPECT_EQ(records.out.count('\n'), 2) << records.out.toStdString();
+    EXPECT_TRUE(records.out.contains("caf" + QString(QChar::ReplacementCharacter).toUtf8() +
+                                     ".mp3"))
+        << records.out.toStdString();
 }

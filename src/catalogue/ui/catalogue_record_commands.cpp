@@ -1,5 +1,6 @@
 #include "catalogue/ui/catalogue_record_commands.h"
 
+#include "base/files/local_file_checks.h"
 #include "base/settings/reg_object.h"
 #include "base/ui/batch_progress_window.h"
 #include "base/ui/main_services.h"
@@ -20,9 +21,10 @@ namespace {
 
 constexpr int kVerifyImage = 5;
 
+// Also for names that are not UTF-8, which Qt's file classes do not reach.
 bool exists(const QString& file)
 {
-    return QFileInfo(file).isFile();
+    return IsRegularFile(file);
 }
 
 } // namespace

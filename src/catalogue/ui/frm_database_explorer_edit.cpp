@@ -56,7 +56,8 @@ SqlStatus TfrmZUZavuzuzi::runScan(const QString& command, int image,
     m_scanning = true;
     ScanProgress events;
     events.setCommand = [this](const QString& text) {
-        m_services.SetProgressCommand(text, text == "Building tree..." ? 0 : kAddingAnimation);
+        const bool walking = text == "Building tree..." || text.startsWith("Synchronizing");
+        m_services.SetProgressCommand(text, walking ? 0 : kAddingAnimation);
         m_services.AnimateProgress();
         QApplication::processEvents();
     };
