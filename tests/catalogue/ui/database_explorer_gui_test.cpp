@@ -321,6 +321,26 @@ private slots:
         QCOMPARE(e.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 2);
     }
 
+    void doubleClickRunsTheChosenCommand()
+    {
+        Explorer e;
+        const QString music = e.home.path() + "music/";
+        e.makeAlbum(music, {"1.mp3"});
+        MakeTaggedFile(music + "Album/", "1.mp3", "A", "B");
+        e.open();
+        QVERIFY(e.window->SelectNode({"Main", "Disc", "Album"}));
+        TMP3ListView* list = e.window->DBEListView;
+        const QPoint row = list->visualRect(list->model()->index(0, 1)).center();
+        e.settings.SetDBEDBLAction(3); // add to favorites
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(e.scalar("SELECT COUNT(*) FROM tblFavoriter").toInt(), 1);
+        e.settings.SetDBEDBLAction(0); // play, and say what plays
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(e.services.player.played, QStringList{music + "Album/1.mp3"});
+        QCOMPARE(e.services.playerState, QString("Playing: "));
+    }
+
     void playFindsTheFileOnTheOtherRemovableMedium()
     {
         Explorer e;
