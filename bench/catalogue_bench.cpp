@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -68,24 +69,37 @@ int runScanBench(int argc, char** argv)
 
 namespace {
 
-// Milliseconds of the best of runs of fn, and of their median.
+// Milliseconds of the best of runs of fn and of their median, on the wall clock and as this
+// thread's processor time (which other programs on the machine do not lengthen).
 struct Timing
 {
     double best = 0;
     double median = 0;
+    double cpuBest = 0;
+    double cpuMedian = 0;
 };
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 Timing timeOf(int runs, const std::function<void()>& fn)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         fn();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    std::sort(cpu.begin(), cpu.end());
+    return {times.front(), times[times.size() / 2], cpu.front(), cpu[cpu.size() / 2]};
 }
 
 // A catalogue of count records in folders of 100, in 10 aliases of two collections; artists
@@ -219,17 +233,18 @@ int runRecordsBench(int argc, char** argv)
         list.Clear();
         cataloguerecords::AppendRecords(db, query, list, found);
     });
-    std::printf("Database Explorer on %d records in %d folders, %d artists (ms, best/median of "
-                "%d):\n",
+    std::printf("Database Explorer on %d records in %d folders, %d artists; statement and model "
+                "fill, ms, best / median of %d, wall clock and processor time:\n",
                 count, (count + 99) / 100, artists, runs);
-    std::printf("  open, Normal View tree filled (%d nodes):       %6.1f / %6.1f\n", nodes,
-                open.best, open.median);
-    std::printf("  Artist View, filter \"A\" (%d groups):           %6.1f / %6.1f\n", values,
-                view.best, view.median);
-    std::printf("  one folder's records (%d rows):                 %6.1f / %6.1f\n", folderRows,
-                folder.best, folder.median);
-    std::printf("  search artist contains X AND year >= Y (%d rows): %6.1f / %6.1f\n", found,
-                search.best, search.median);
+    auto line = [](const char* what, const Timing& t) {
+        std::printf("  %-52s %6.1f / %6.1f   cpu %6.1f / %6.1f\n", what, t.best, t.median,
+                    t.cpuBest, t.cpuMedian);
+    };
+    line(qPrintable(QString("open, Normal View tree filled (%1 nodes)").arg(nodes)), open);
+    line(qPrintable(QString("Artist View, filter \"A\" (%1 groups)").arg(values)), view);
+    line(qPrintable(QString("one folder's records (%1 rows)").arg(folderRows)), folder);
+    line(qPrintable(QString("search artist contains X AND year >= Y (%1 rows)").arg(found)),
+         search);
     std::filesystem::remove_all(dir);
     return 0;
 }
