@@ -12,11 +12,29 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <QVariant>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
+
+// The best of runs of fn in this thread's processor time, which other programs on the machine
+// do not lengthen (the wall clock of a busy machine does).
+double bestProcessorSeconds(int runs, const std::function<void()>& fn)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        timespec start{}, end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        fn();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        best = std::min(best, double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9);
+    }
+    return best;
+}
 
 std::string option(int argc, char** argv, const char* name, const char* fallback)
 {
@@ -102,19 +120,24 @@ int runRecordListBench(int argc, char** argv)
     const long before = bench::peakRssKb();
     QElapsedTimer timer;
     timer.start();
-    CatalogueListSource plainSource(dm.database(), records);
-    const bool plainOk = WritePlainList(out + ".txt", plainSource, plain, progress).ok();
+    bool plainOk = false, htmlOk = false;
+    const double plainCpu = bestProcessorSeconds(1, [&] {
+        CatalogueListSource source(dm.database(), records);
+        plainOk = WritePlainList(out + ".txt", source, plain, progress).ok();
+    });
     const double plainSeconds = timer.nsecsElapsed() / 1e9;
     timer.restart();
-    CatalogueListSource htmlSource(dm.database(), records);
-    const bool htmlOk = WriteHtmlPage(out + ".html", htmlSource, html, progress,
-                                      PageHead::WithoutGenerator)
-                            .ok();
+    const double htmlCpu = bestProcessorSeconds(1, [&] {
+        CatalogueListSource source(dm.database(), records);
+        htmlOk = WriteHtmlPage(out + ".html", source, html, progress, PageHead::WithoutGenerator)
+                     .ok();
+    });
     const double htmlSeconds = timer.nsecsElapsed() / 1e9;
     const long after = bench::peakRssKb();
-    std::printf("record lists: %d records, plain list %.3f s%s, HTML page %.3f s%s (target < 2 s "
-                "each); peak memory grew by %ld kB while writing\n",
-                count, plainSeconds, plainOk ? "" : " (failed)", htmlSeconds,
+    std::printf("record lists: %d records, plain list %.3f s (processor %.3f s)%s, HTML page %.3f "
+                "s (processor %.3f s)%s (target < 2 s each); peak memory grew by %ld kB while "
+                "writing\n",
+                count, plainSeconds, plainCpu, plainOk ? "" : " (failed)", htmlSeconds, htmlCpu,
                 htmlOk ? "" : " (failed)", after - before);
     return plainOk && htmlOk ? 0 : 1;
 }
@@ -149,9 +172,27 @@ int runMakelistBench(int argc, char** argv)
         FileListSource source(names, TMP3Options{});
         checksum += WriteHtmlPage(out + ".html", source, htmlTemplate(), progress).ok();
     });
-    std::printf("makelist: %zu files, reading alone %.3f s, plain list %.3f s (ratio %.2f), "
-                "HTML page %.3f s (ratio %.2f) (target <= 1.30)\n",
+    std::printf("makelist: %zu files, wall clock: reading alone %.3f s, plain list %.3f s (ratio "
+                "%.2f), HTML page %.3f s (ratio %.2f) (target <= 1.30)\n",
                 files.size(), read, plain, plain / read, html, html / read);
+    const double readCpu = bestProcessorSeconds(3, [&] {
+        for (const auto& f : files) {
+            TMP3Object mp3;
+            mp3.LoadFromFile(f, true);
+            checksum += mp3.GetArtist().size();
+        }
+    });
+    const double plainCpu = bestProcessorSeconds(3, [&] {
+        FileListSource source(names, TMP3Options{});
+        checksum += WritePlainList(out + ".txt", source, plainTemplate(), progress).ok();
+    });
+    const double htmlCpu = bestProcessorSeconds(3, [&] {
+        FileListSource source(names, TMP3Options{});
+        checksum += WriteHtmlPage(out + ".html", source, htmlTemplate(), progress).ok();
+    });
+    std::printf("makelist: processor time: reading alone %.3f s, plain list %.3f s (ratio %.2f), "
+                "HTML page %.3f s (ratio %.2f)\n",
+                readCpu, plainCpu, plainCpu / readCpu, htmlCpu, htmlCpu / readCpu);
     std::printf("(checksum %zu)\n", checksum);
     return 0;
 }
