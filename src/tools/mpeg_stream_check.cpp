@@ -58,6 +58,8 @@ std::int64_t apeStart(FileReader& file, std::int64_t begin, std::int64_t end)
         return -1;
     // The size counts the items and the footer; a header of 32 bytes may stand before them.
     std::int64_t size = view.le32(12);
+    if (size < kApeFooterSize)
+        return -1; // a size that does not even take in the footer names no tag
     if (view.le32(20) & 0x80000000u)
         size += kApeFooterSize;
     const std::int64_t start = end - size;

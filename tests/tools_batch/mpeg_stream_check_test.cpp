@@ -30,6 +30,20 @@ ByteVector badHeaderAt(const StreamSpec& spec, int frame)
     return bytes;
 }
 
+// An APEv2 tag: items of itemsSize bytes and a footer whose size counts them and itself.
+ByteVector apeTag(std::uint32_t itemsSize)
+{
+    ByteVector tag(itemsSize, 'i');
+    const std::uint32_t declared = itemsSize ? itemsSize + 32 : 0;
+    const char* key = "APETAGEX";
+    tag.insert(tag.end(), key, key + 8);
+    for (std::uint32_t v : {2000u, declared, 1u, 0u})
+        for (int b = 0; b < 4; ++b)
+            tag.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+    tag.resize(tag.size() + 8, 0);
+    return tag;
+}
+
 struct Case {
     const char* name;
     ByteVector bytes;
@@ -70,6 +84,9 @@ TEST_F(MpegStreamCheckTest, VerdictsAndOffsetsPerFile)
         {"Info header counting its own frame", framesWithXing(kMpeg1L3, 20, "Info"), {}},
         {"Lyrics3 block before the ID3v1 tag", cat({clean, lyrics3(), v1}), {}},
         {"two ID3v2 tags at the start", cat({tag, id3v2(40), clean}), {}},
+        {"APEv2 tag before the ID3v1 tag", cat({clean, apeTag(64), v1}), {}},
+        {"APEv2 footer declaring no size", cat({clean, apeTag(0)}), {Kind::ChainBreak},
+         static_cast<std::int64_t>(clean.size()), "No MPEG Sync nibbles"},
         {"junk between two frames",
          cat({tag, insertAt(clean, tenth, junk(37)), v1}),
          {Kind::Junk},
