@@ -35,7 +35,16 @@ int runScanBench(int argc, char** argv)
     double readOnly = 1e100;
     double scan = 1e100;
     double sync = 1e100;
+    // Processor time of the whole process (the scan reads on worker threads), in seconds.
+    auto processCpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    };
+    double readCpu = 1e100;
+    double syncCpu = 1e100;
     for (int run = 0; run < 5; ++run) {
+        const double readStart = processCpu();
         readOnly = std::min(readOnly, bench::bestSeconds(1, [&] {
             for (const auto& f : files) {
                 CatalogueRecord r;
@@ -43,6 +52,7 @@ int runScanBench(int argc, char** argv)
                 reader(QString::fromStdString(f), r, error);
             }
         }));
+        readCpu = std::min(readCpu, processCpu() - readStart);
         // A new catalogue with its collection, made outside the timing: the scan is timed.
         TdmOrvane dm;
         dm.OpenFile(QString::fromStdString(dir + "/catalogue" + std::to_string(run) + ".sqlite"));
@@ -53,7 +63,9 @@ int runScanBench(int argc, char** argv)
         }));
         // The files did not change since: a sync reads them all again and rewrites the alias.
         const int aid = s.lastAliasId();
+        const double syncStart = processCpu();
         sync = std::min(sync, bench::bestSeconds(1, [&] { s.SyncAlias(aid); }));
+        syncCpu = std::min(syncCpu, processCpu() - syncStart);
     }
     std::printf("scan: %zu files in %zu folders\n", files.size(),
                 (files.size() + options.filesPerFolder - 1) / options.filesPerFolder);
@@ -63,6 +75,8 @@ int runScanBench(int argc, char** argv)
     std::printf("  scan / read: %.2fx\n", scan / readOnly);
     std::printf("  sync of the unchanged alias: %.2f s; sync / read: %.2fx\n", sync,
                 sync / readOnly);
+    std::printf("  processor time, all threads: read %.3f s, sync %.3f s; sync / read: %.2fx\n",
+                readCpu, syncCpu, syncCpu / readCpu);
     std::filesystem::remove_all(dir);
     return 0;
 }

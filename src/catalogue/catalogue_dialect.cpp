@@ -22,6 +22,7 @@ namespace {
 constexpr char kCollation[] = "UNOCASE";
 constexpr char kFoldFunction[] = "ufold";
 constexpr char kLikeFunction[] = "ulike";
+constexpr char kSignatureFunction[] = "rowsig";
 
 bool isAscii(const unsigned char* s, int n)
 {
@@ -175,6 +176,56 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
                                  [](char32_t c) { return QChar::toCaseFolded(c); }));
 }
 
+// FNV-1a over the values, each with its kind and, for texts, its length, so that no two lists of
+// values run together.
+struct Fingerprint
+{
+    quint64 hash = 14695981039346656037ULL;
+
+    void bytes(const void* data, std::size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            hash ^= p[i];
+            hash *= 1099511628211ULL;
+        }
+    }
+    void null() { kind(0); }
+    void integer(qint64 value)
+    {
+        kind(1);
+        bytes(&value, sizeof value);
+    }
+    void text(const char* data, qint64 n)
+    {
+        kind(2);
+        bytes(&n, sizeof n);
+        bytes(data, std::size_t(n));
+    }
+    void kind(unsigned char k) { bytes(&k, 1); }
+};
+
+void signatureFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    Fingerprint f;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            f.null();
+            break;
+        case SQLITE_INTEGER:
+            f.integer(sqlite3_value_int64(argv[i]));
+            break;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+            f.text(text, sqlite3_value_bytes(argv[i]));
+            break;
+        }
+        }
+    }
+    sqlite3_result_int64(context, qint64(f.hash));
+}
+
 // LIKE's own characters and the escape character stand for themselves.
 QString escapeLike(const QString& text)
 {
@@ -206,7 +257,11 @@ public:
                                        nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_create_function_v2(connection, kLikeFunction, 2,
                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
-                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+                                       nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(connection, kSignatureFunction, -1,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       signatureFunction, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
             return SqlStatus::failure(QString::fromUtf8(sqlite3_errmsg(connection)));
         return {};
     }
@@ -244,9 +299,29 @@ public:
         return '%' + escapeLike(cataloguefold::Fold(text)) + '%';
     }
     QString IndexCollation() const override { return kCollation; }
+    QString RowSignature(const QStringList& columns) const override
+    {
+        return QString(kSignatureFunction) + '(' + columns.join(", ") + ')';
+    }
 };
 
 } // namespace
+
+qint64 ValuesSignature(const QVariantList& values)
+{
+    Fingerprint f;
+    for (const QVariant& v : values) {
+        if (v.isNull()) {
+            f.null();
+        } else if (v.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = v.toString().toUtf8();
+            f.text(utf8.constData(), utf8.size());
+        } else {
+            f.integer(v.toLongLong());
+        }
+    }
+    return qint64(f.hash);
+}
 
 const CatalogueDialect& DialectOf(const QSqlDatabase&)
 {

@@ -4,6 +4,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 // Letter case in catalogue texts: every comparison of the catalogue (=, the other comparisons,
 // contains and starts-with, sorting, distinct values, unique names) takes texts that differ only
@@ -45,7 +47,15 @@ public:
 
     // The engine's name of the folded collation in index definitions ("" when it has none).
     virtual QString IndexCollation() const = 0;
+
+    // An expression giving a 64-bit fingerprint of the columns' values, equal to
+    // ValuesSignature() of the same values; empty when the engine has none.
+    virtual QString RowSignature(const QStringList& columns) const = 0;
 };
+
+// The fingerprint RowSignature() gives in a statement, of values as they are bound: NULL, whole
+// numbers and texts, each kind apart.
+qint64 ValuesSignature(const QVariantList& values);
 
 // The dialect of a connection's engine; SQLite is the one engine so far.
 const CatalogueDialect& DialectOf(const QSqlDatabase& db);

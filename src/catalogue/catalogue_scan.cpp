@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <map>
+
 #include <unistd.h>
 
 using storedtext::recordNullable;
@@ -41,6 +43,7 @@ QString visibleName(const QString& path)
 // The walk of an alias's folder, made before the catalogue is locked for writing.
 struct AliasPlan
 {
+    QString mappedFolder;
     bool hasFolders = false;
     folderscan::FolderTree tree;
     std::vector<RecordPrefetch::Folder> work; // the root first, then the tree in pre-order
@@ -189,6 +192,19 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     q.addBindValue(now.time);
     q.addBindValue(cid);
     q.exec();
+    // Folders as they were: the records are brought up to date in place, and records that did
+    // not change are not written at all.
+    if (plan.hasFolders) {
+        std::map<QString, int> folderIds;
+        if (sameFolders(aid, plan, folderIds)) {
+            if (auto s = refreshRecords(aid, plan, folderIds, now); !s)
+                return s;
+            if (auto s = transaction.commit(); !s)
+                return s;
+            m_lastAliasId = aid;
+            return {};
+        }
+    }
     q.prepare("DELETE FROM tblAlias WHERE aid=?");
     q.addBindValue(aid);
     if (!q.exec())
@@ -207,20 +223,15 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
 
 void CatalogueScan::planAlias(const QString& mappedFolder, AliasPlan& plan)
 {
+    plan.mappedFolder = mappedFolder;
     m_unreadableFolders.clear();
-    const QStringList found = folderscan::FindAudioFolders(mappedFolder, &m_unreadableFolders);
+    QHash<QString, QStringList> filesOf;
+    const QStringList found =
+        folderscan::FindAudioFolders(mappedFolder, &m_unreadableFolders, &filesOf);
     for (const QString& folder : m_unreadableFolders)
         m_reports.append("Couldn't read the folder " + visibleName(folder) +
                          "; its files are not catalogued.");
-    QStringList kept;
-    QHash<QString, QStringList> filesOf;
-    for (const QString& folder : found) {
-        const QStringList names = folderscan::ListAudioFiles(folder);
-        if (names.isEmpty())
-            continue;
-        kept.append(folder);
-        filesOf.insert(folder, names);
-    }
+    const QStringList& kept = found;
     plan.hasFolders = !kept.isEmpty();
     if (!plan.hasFolders)
         return;
@@ -346,35 +357,185 @@ void CatalogueScan::StoreFolderFiles(RecordPrefetch& prefetch, std::size_t item,
             continue;
         }
         q.addBindValue(folderId);
-        // A path component: stored byte for byte, so the file can be found.
-        q.addBindValue(storedtext::storedName(name));
-        q.addBindValue(recordText(orFallback(r.artist, name)));
-        q.addBindValue(recordText(r.title));
-        q.addBindValue(recordText(r.subtitle));
-        q.addBindValue(recordText(r.album));
-        q.addBindValue(recordText(r.remix));
-        q.addBindValue(recordText(r.year));
-        q.addBindValue(recordText(r.songLength));
-        q.addBindValue(r.size);
-        q.addBindValue(recordText(r.bpm));
-        q.addBindValue(recordText(r.genre));
-        q.addBindValue(r.tags);
-        q.addBindValue(recordText(r.track));
-        q.addBindValue(recordText(r.cd));
-        q.addBindValue(r.vbr ? 1 : 0);
-        q.addBindValue(r.bitrate);
-        q.addBindValue(r.frequency);
-        q.addBindValue(recordNullable(r.tempo));
-        q.addBindValue(recordNullable(r.mood));
-        q.addBindValue(recordNullable(r.rating));
-        q.addBindValue(recordNullable(r.featuredArtist));
-        q.addBindValue(recordNullable(orFallback(r.artistSortFrame, r.artist)));
-        q.addBindValue(recordNullable(orFallback(r.titleSortFrame, r.title)));
-        q.addBindValue(recordNullable(orFallback(r.albumSortFrame, r.album)));
+        for (const QVariant& value : recordValues(name, r))
+            q.addBindValue(value);
         if (!q.exec())
             m_reports.append("Error inserting into DETAIL. error: " + q.lastError().text() +
                              "\rSQL: " + q.lastQuery() + " (" + folder + name + ")");
     }
+}
+
+QVariantList CatalogueScan::recordValues(const QString& name, const CatalogueRecord& r)
+{
+    return {
+        // A path component: stored byte for byte, so the file can be found.
+        storedtext::storedName(name),
+        recordText(orFallback(r.artist, name)),
+        recordText(r.title),
+        recordText(r.subtitle),
+        recordText(r.album),
+        recordText(r.remix),
+        recordText(r.year),
+        recordText(r.songLength),
+        r.size,
+        recordText(r.bpm),
+        recordText(r.genre),
+        r.tags,
+        recordText(r.track),
+        recordText(r.cd),
+        r.vbr ? 1 : 0,
+        r.bitrate,
+        r.frequency,
+        recordNullable(r.tempo),
+        recordNullable(r.mood),
+        recordNullable(r.rating),
+        recordNullable(r.featuredArtist),
+        recordNullable(orFallback(r.artistSortFrame, r.artist)),
+        recordNullable(orFallback(r.titleSortFrame, r.title)),
+        recordNullable(orFallback(r.albumSortFrame, r.album)),
+    };
+}
+
+bool CatalogueScan::sameFolders(int aid, const AliasPlan& plan, std::map<QString, int>& ids)
+{
+    // The stored folders by their paths below the mapped folder ("" for its own files).
+    QSqlQuery q(m_dm.database());
+    q.prepare("SELECT id, parentid, name, hasfiles FROM tblTree WHERE aid=? ORDER BY id");
+    q.addBindValue(aid);
+    if (!q.exec())
+        return false;
+    std::map<int, QString> pathOf;
+    std::map<QString, bool> stored;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const int parent = q.value(1).toInt();
+        const QString name = storedtext::nameFromStore(q.value(2).toString());
+        QString path;
+        if (parent == kRootParent) {
+            path = "";
+        } else if (parent == kTopParent) {
+            path = name + "/";
+        } else {
+            const auto up = pathOf.find(parent);
+            if (up == pathOf.end())
+                return false;
+            path = up->second + name + "/";
+        }
+        if (stored.count(path))
+            return false;
+        pathOf[id] = path;
+        stored[path] = q.value(3).toInt() != 0;
+        ids[path] = id;
+    }
+    std::map<QString, bool> found;
+    if (plan.tree.rootHasFiles)
+        found[""] = true;
+    for (const auto& node : plan.tree.nodes)
+        found[node.relativePath] = node.hasFiles;
+    return found == stored;
+}
+
+SqlStatus CatalogueScan::refreshRecords(int aid, AliasPlan& plan,
+                                        const std::map<QString, int>& folderIds,
+                                        const storedtext::Stamp& now)
+{
+    QSqlDatabase& db = m_dm.database();
+    QSqlQuery read(db), insert(db), update(db), remove(db);
+    read.setForwardOnly(true);
+    // Each stored record by its fingerprint: compared with the values to be written without
+    // reading every value.
+    read.prepare("SELECT id, filename, " +
+                 DialectOf(db).RowSignature(
+                     {"filename", "artist", "title", "subtitle", "album", "remix", "year",
+                      "songlength", "size", "bpm", "genre", "tags", "track", "cd", "vbr_cbr",
+                      "bitrate", "frequency", "tempo", "mood", "rating", "featured_artist",
+                      "artistsortorder", "titlesortorder", "albumsortorder"}) +
+                 " FROM tblDetail WHERE pid=?");
+    insert.prepare("INSERT INTO tblDetail ( pid, filename, artist, title, subtitle, album, "
+                   "remix, year, songlength, size, bpm, genre, tags, track, cd, vbr_cbr, bitrate, "
+                   "frequency, tempo, mood, rating, featured_artist, artistsortorder, "
+                   "titlesortorder, albumsortorder ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )");
+    update.prepare("UPDATE tblDetail SET filename=?, artist=?, title=?, subtitle=?, album=?, "
+                   "remix=?, year=?, songlength=?, size=?, bpm=?, genre=?, tags=?, track=?, cd=?, "
+                   "vbr_cbr=?, bitrate=?, frequency=?, tempo=?, mood=?, rating=?, "
+                   "featured_artist=?, artistsortorder=?, titlesortorder=?, albumsortorder=? "
+                   "WHERE id=?");
+    remove.prepare("DELETE FROM tblDetail WHERE id=?");
+
+    const QString& mappedFolder = plan.mappedFolder;
+    RecordPrefetch prefetch(m_reader, std::move(plan.work),
+                            [](const QString& name, const CatalogueRecord& record) {
+                                return ValuesSignature(recordValues(name, record));
+                            });
+    for (std::size_t item = 0; item < prefetch.Count(); ++item) {
+        const RecordPrefetch::Folder& folder = prefetch.FolderAt(item);
+        const int folderId = folderIds.at(folder.path.mid(mappedFolder.size()));
+        if (folder.path != mappedFolder)
+            m_progress.setCommand("Processing: " + folder.path);
+        // The folder's records as stored, by their stored file name.
+        read.addBindValue(folderId);
+        if (!read.exec())
+            return SqlStatus::fromQuery(read);
+        std::map<QString, std::pair<qint64, qint64>> old;
+        while (read.next())
+            old[read.value(1).toString()] = {read.value(0).toLongLong(),
+                                             read.value(2).toLongLong()};
+        read.finish();
+        const std::vector<RecordPrefetch::Result>& results = prefetch.WaitFor(item);
+        for (qsizetype n = 0; n < folder.names.size(); ++n) {
+            const QString& name = folder.names[n];
+            const RecordPrefetch::Result& result = results[static_cast<std::size_t>(n)];
+            const QString stored = storedtext::storedName(name);
+            const auto existing = old.find(stored);
+            if (!result.ok) {
+                // Its old record stays: a file that cannot be read now is not gone.
+                m_reports.append(QString("Couldn't read the file %1\r%2")
+                                     .arg(visibleName(folder.path + name), result.error));
+                if (existing != old.end())
+                    old.erase(existing);
+                continue;
+            }
+            if (existing != old.end()) {
+                const qint64 id = existing->second.first;
+                const bool unchanged = existing->second.second == result.fingerprint;
+                old.erase(existing);
+                if (unchanged)
+                    continue;
+                const QVariantList values = recordValues(name, result.record);
+                for (const QVariant& v : values)
+                    update.addBindValue(v);
+                update.addBindValue(id);
+                if (!update.exec())
+                    return cataloguewriter::WriteFailure(db, update.lastError());
+                continue;
+            }
+            insert.addBindValue(folderId);
+            for (const QVariant& v : recordValues(name, result.record))
+                insert.addBindValue(v);
+            if (!insert.exec())
+                m_reports.append("Error inserting into DETAIL. error: " +
+                                 insert.lastError().text() + "\rSQL: " + insert.lastQuery() +
+                                 " (" + folder.path + name + ")");
+        }
+        // Files no longer in the folder.
+        for (const auto& [stored, record] : old) {
+            remove.addBindValue(record.first);
+            if (!remove.exec())
+                return cataloguewriter::WriteFailure(db, remove.lastError());
+        }
+        m_progress.step();
+        if (m_progress.stopRequested())
+            return SqlStatus::failure(kStopped);
+    }
+    QSqlQuery dated(db);
+    dated.prepare("UPDATE tblAlias SET fldDateM=?, fldTimeM=? WHERE aid=?");
+    dated.addBindValue(now.date);
+    dated.addBindValue(now.time);
+    dated.addBindValue(aid);
+    if (!dated.exec())
+        return cataloguewriter::WriteFailure(db, dated.lastError());
+    return {};
 }
 
 int CatalogueScan::ReadLastFolderId()

@@ -6,7 +6,9 @@
 #include "catalogue/stored_text.h"
 
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <map>
 #include <optional>
 
 class RecordPrefetch;
@@ -69,6 +71,15 @@ private:
     void StoreFolderFiles(RecordPrefetch& prefetch, std::size_t item, int folderId);
     SqlStatus insertFolder(int aid, int parentId, const QString& name, bool hasFiles,
                            int& newId);
+    // The values of a file's record after its folder id, in the insert's column order.
+    static QVariantList recordValues(const QString& name, const CatalogueRecord& record);
+    // Whether the alias's stored folders are the walk's, each with its own files or not; ids
+    // receives the stored folder ids by path below the mapped folder.
+    bool sameFolders(int aid, const AliasPlan& plan, std::map<QString, int>& ids);
+    // Brings the records of unchanged folders up to date: changed files rewritten, new ones
+    // added, gone ones removed, the others not written at all.
+    SqlStatus refreshRecords(int aid, AliasPlan& plan, const std::map<QString, int>& folderIds,
+                             const storedtext::Stamp& now);
 
     TdmOrvane& m_dm;
     CatalogueRecordReader m_reader;

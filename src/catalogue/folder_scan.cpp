@@ -33,11 +33,15 @@ bool listEntries(const QString& folder, std::vector<Entry>& entries)
         const std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        // Links are followed, as to any folder or file the user put there.
-        struct stat st
-        {
-        };
-        const bool folderEntry = ::stat((path + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        // Links are followed, as to any folder or file the user put there; the entry's own type
+        // saves asking the file system again where it is known.
+        bool folderEntry = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st
+            {
+            };
+            folderEntry = ::stat((path + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
         entries.push_back({PathFromLocal(name), folderEntry});
     }
     ::closedir(dir);
@@ -47,7 +51,7 @@ bool listEntries(const QString& folder, std::vector<Entry>& entries)
 using FolderId = std::pair<dev_t, ino_t>;
 
 void walk(const QString& folder, QStringList& found, std::set<FolderId>& visited,
-          QStringList* unreadable)
+          QStringList* unreadable, QHash<QString, QStringList>* filesOf)
 {
     struct stat st
     {
@@ -61,20 +65,23 @@ void walk(const QString& folder, QStringList& found, std::set<FolderId>& visited
             unreadable->append(folder);
         return;
     }
-    bool hasAudio = false;
+    QStringList audio;
     QStringList subfolders;
     for (const Entry& entry : entries) {
         if (entry.isFolder) {
             if (!entry.name.startsWith('.'))
                 subfolders.append(entry.name);
         } else if (isAudioFileName(entry.name)) {
-            hasAudio = true;
+            audio.append(entry.name);
         }
     }
-    if (hasAudio && !found.contains(folder))
+    if (!audio.isEmpty() && !found.contains(folder)) {
         found.append(folder);
+        if (filesOf)
+            filesOf->insert(folder, audio);
+    }
     for (const QString& name : subfolders)
-        walk(folder + name + "/", found, visited, unreadable);
+        walk(folder + name + "/", found, visited, unreadable, filesOf);
 }
 
 struct PathNode {
@@ -102,11 +109,12 @@ bool isAudioFileName(const QString& name)
     return name.endsWith(".mp3", Qt::CaseInsensitive);
 }
 
-QStringList FindAudioFolders(const QString& folder, QStringList* unreadable)
+QStringList FindAudioFolders(const QString& folder, QStringList* unreadable,
+                             QHash<QString, QStringList>* filesOf)
 {
     QStringList found;
     std::set<FolderId> visited;
-    walk(AddTrailingBackslash(folder), found, visited, unreadable);
+    walk(AddTrailingBackslash(folder), found, visited, unreadable, filesOf);
     return found;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -16,7 +17,10 @@ bool isAudioFileName(const QString& name);
 // and a folder reached twice through links is walked once. Folders that cannot be listed are
 // added to unreadable when given. Names that are not UTF-8 are found too, carried as
 // PathFromLocal gives them (local_path.h).
-QStringList FindAudioFolders(const QString& folder, QStringList* unreadable = nullptr);
+// When filesOf is given, it receives each found folder's audio file names in listing order (as
+// ListAudioFiles gives them), from the same listing.
+QStringList FindAudioFolders(const QString& folder, QStringList* unreadable = nullptr,
+                             QHash<QString, QStringList>* filesOf = nullptr);
 
 // The audio file names directly in a folder, in the file system's order, UTF-8 or not.
 QStringList ListAudioFiles(const QString& folder);

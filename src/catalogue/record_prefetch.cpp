@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-RecordPrefetch::RecordPrefetch(CatalogueRecordReader reader, std::vector<Folder> folders)
-    : m_reader(std::move(reader)), m_folders(std::move(folders)), m_results(m_folders.size()),
+RecordPrefetch::RecordPrefetch(CatalogueRecordReader reader, std::vector<Folder> folders,
+                               Fingerprint fingerprint)
+    : m_reader(std::move(reader)), m_fingerprint(std::move(fingerprint)),
+      m_folders(std::move(folders)), m_results(m_folders.size()),
       m_ready(m_folders.size(), 0)
 {
     const std::size_t workers =
@@ -30,6 +32,8 @@ void RecordPrefetch::run()
             // An exception escaping a worker would end the program: report it as this file's error.
             try {
                 r.ok = m_reader(m_folders[i].path + name, r.record, r.error);
+                if (r.ok && m_fingerprint)
+                    r.fingerprint = m_fingerprint(name, r.record);
             } catch (const std::exception& e) {
                 r.ok = false;
                 r.error = QString::fromLocal8Bit(e.what());

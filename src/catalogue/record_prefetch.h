@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,9 +24,13 @@ public:
         bool ok = false;
         CatalogueRecord record;
         QString error;
+        qint64 fingerprint = 0; // of a record read, when a fingerprint function is given
     };
+    // Computed on the workers from a file's name and its record.
+    using Fingerprint = std::function<qint64(const QString& name, const CatalogueRecord& record)>;
 
-    RecordPrefetch(CatalogueRecordReader reader, std::vector<Folder> folders);
+    RecordPrefetch(CatalogueRecordReader reader, std::vector<Folder> folders,
+                   Fingerprint fingerprint = {});
     ~RecordPrefetch();
     RecordPrefetch(const RecordPrefetch&) = delete;
     RecordPrefetch& operator=(const RecordPrefetch&) = delete;
@@ -33,11 +38,13 @@ public:
     // Blocks until folder i is read; its results, one per name.
     const std::vector<Result>& WaitFor(std::size_t i);
     const Folder& FolderAt(std::size_t i) const { return m_folders[i]; }
+    std::size_t Count() const { return m_folders.size(); }
 
 private:
     void run();
 
     CatalogueRecordReader m_reader;
+    Fingerprint m_fingerprint;
     std::vector<Folder> m_folders;
     std::vector<std::vector<Result>> m_results;
     std::vector<char> m_ready;

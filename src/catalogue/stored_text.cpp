@@ -31,7 +31,8 @@ QString wordRuleValue(const QString& text)
 
 QString recordText(const QString& text)
 {
-    QString s = text;
+    // An empty value is the empty text, never NULL: text columns hold "" for "none".
+    QString s = text.isNull() ? QString("") : text;
     s.replace(QChar('"'), QStringLiteral("''"));
     return accentsToApostrophe(s);
 }

@@ -210,6 +210,47 @@ TEST_F(CatalogueScanTest, SyncKeepsIdentityAndCreationDateAndPicksUpNewFiles)
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblFavoriter").toInt(), 0);
 }
 
+TEST_F(CatalogueScanTest, SyncOfUnchangedFoldersUpdatesRecordsInPlace)
+{
+    touchFile(music, "a.mp3");
+    touchFile(music, "sub/b.mp3");
+    touchFile(music, "sub/c.mp3");
+    touchFile(music, "sub/d.mp3");
+    reader.records["a.mp3"].artist = "Old";
+    reader.records["b.mp3"].artist = "Same";
+    ASSERT_TRUE(addAlias("Keep").ok);
+    f.exec("UPDATE tblAlias SET fldDateM='19990101'");
+    const auto idOf = [&](const char* file) {
+        return f.scalar("SELECT id FROM tblDetail WHERE filename = ?", {QString(file)}).toInt();
+    };
+    const int a = idOf("a.mp3"), b = idOf("b.mp3"), d = idOf("d.mp3");
+    f.exec(QString("INSERT INTO tblFavoriter (did) VALUES (%1)").arg(b));
+    const QVariant changesBefore = f.scalar("SELECT total_changes()");
+
+    // Nothing changed: nothing but the change dates is written.
+    CatalogueScan scan(f.dm, reader);
+    ASSERT_TRUE(scan.SyncAlias(aid).ok);
+    EXPECT_EQ(scan.lastAliasId(), aid);
+    EXPECT_EQ(f.scalar("SELECT total_changes()").toInt() - changesBefore.toInt(), 2);
+    EXPECT_NE(f.scalar("SELECT fldDateM FROM tblAlias").toString(), "19990101");
+
+    // A changed tag, a file gone, a file added, a file that cannot be read now.
+    reader.records["a.mp3"].artist = "New";
+    QFile::remove(music + "sub/c.mp3");
+    touchFile(music, "sub/e.mp3");
+    reader.unreadable = QStringList{"d.mp3"};
+    CatalogueScan again(f.dm, reader);
+    ASSERT_TRUE(again.SyncAlias(aid).ok);
+    EXPECT_EQ(again.lastAliasId(), aid);
+    EXPECT_EQ(f.scalar("SELECT artist FROM tblDetail WHERE id = ?", {a}).toString(), "New");
+    EXPECT_EQ(idOf("b.mp3"), b);
+    EXPECT_EQ(idOf("d.mp3"), d); // kept: it is there, only unreadable now
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblDetail WHERE filename = 'c.mp3'").toInt(), 0);
+    EXPECT_GT(idOf("e.mp3"), d);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM tblFavoriter WHERE did = ?", {b}).toInt(), 1);
+    EXPECT_EQ(again.reports().size(), 1);
+}
+
 TEST(FolderTree, MappedFolderAloneGivesRootFlagAndNoNodes)
 {
     auto tree = folderscan::BuildFolderTree({"/m/"}, "/m/");
