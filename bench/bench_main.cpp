@@ -49,6 +49,7 @@ int runCliBench(int argc, char** argv);  // cli_bench.cpp
 int runBatchBench(int argc, char** argv); // batch_tools_bench.cpp
 int runMakelistBench(int argc, char** argv); // makelist_bench.cpp
 int runRecordListBench(int argc, char** argv); // makelist_bench.cpp
+int runAteBench(int argc, char** argv);      // ate_bench.cpp
 
 int main(int argc, char** argv)
 {
@@ -64,7 +65,8 @@ int main(int argc, char** argv)
         "  cli     [--files N] [--only info|set] orvane-cli as a process against peers\n"
         "  batch   [--files N] [--only check|write] the batch tools against mp3val and set\n"
         "  makelist [--files N]                 text and HTML lists of files against reading\n"
-        "  recordlist [--records N]             text and HTML lists of catalogue records\n";
+        "  recordlist [--records N]             text and HTML lists of catalogue records\n"
+        "  ate     [--files N]                  the advanced tag editor: per file shown, \"&All\"\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
@@ -98,6 +100,8 @@ int main(int argc, char** argv)
         return runMakelistBench(argc - 1, argv + 1);
     if (which == "recordlist")
         return runRecordListBench(argc - 1, argv + 1);
+    if (which == "ate")
+        return runAteBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);
     return 2;
 }

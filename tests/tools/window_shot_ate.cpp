@@ -118,6 +118,7 @@ std::unique_ptr<QWidget> lyrics3Editor()
             m.SetLyrics3Title("Lanterns");
             m.SetLyrics3Artist("Ada Lindqvist");
             m.SetLyrics3Album("Lanterns");
+            m.SetLyrics3Author("Ada Lindqvist");
             m.Lyrics3().AddLyricLine("[00:12]", "Paper lanterns on the water");
             m.Lyrics3().AddLyricLine("[00:18]", "light the way back home");
             m.Lyrics3().AddInfoLine("Words and music by Ada Lindqvist");

@@ -39,6 +39,13 @@ TID32FrameHeader TID32Frame::HeaderForWriting(std::size_t bodySize, int) const
     TID32FrameHeader h;
     h.ID = Header.ID;
     h.FrameSize = static_cast<std::int64_t>(bodySize);
+    // A frame written back as it was read keeps its status flags (a read-only mark among
+    // them); a changed one is written without.
+    if (IsUnchangedFromRead()) {
+        h.TagAlterPreservation = Header.TagAlterPreservation;
+        h.FileAlterPreservation = Header.FileAlterPreservation;
+        h.ReadOnly = Header.ReadOnly;
+    }
     return h;
 }
 

@@ -44,7 +44,8 @@ protected:
     virtual ByteVector RenderFields(int majorVersion) const = 0;
     // Whether the body as read may go unchanged into a tag of this version.
     virtual bool OriginalFitsVersion(int majorVersion) const;
-    // The flags written with the frame; known frames are written without any.
+    // The flags written with the frame; known frames are written without any, unless they go
+    // back unchanged, which keeps their status flags.
     virtual TID32FrameHeader HeaderForWriting(std::size_t bodySize, int majorVersion) const;
     // Called by every setter: from now on the body is rendered from the fields.
     void Touch() { m_modified = true; }

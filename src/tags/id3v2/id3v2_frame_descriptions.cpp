@@ -378,10 +378,10 @@ const FrameDescription& DescriptionOf(std::string_view id)
 const FrameDescription& DescriptionOfFrame(const TID32Frame& frame)
 {
     const FrameDescription& byId = DescriptionOf(frame.ID());
-    if (byId.matches(frame))
+    if (&byId != &RawDescription() && byId.matches(frame))
         return byId;
     // A frame whose class is not its id's: a text frame under an id of no kind of its own
-    // (TCMP), or a frame of a known id kept as raw bytes (compressed, encrypted).
+    // (TCMP, GRP1), or a frame of a known id kept as raw bytes (compressed, encrypted).
     if (dynamic_cast<const TTxtFrame*>(&frame))
         return kindNamed("text");
     if (dynamic_cast<const TWebFrame*>(&frame))

@@ -83,7 +83,8 @@ TEST_P(AteUntouched, FramesWithoutControlsAndUnchangedFieldsStayByteForByte)
 {
     const int v = GetParam();
     Fixture fx;
-    const ByteVector artist = Frame(v, "TPE1", Text("Artist"));
+    // Marked read-only (version 3: 0x20, version 4: 0x10 in the status byte).
+    const ByteVector artist = Frame(v, "TPE1", Text("Artist"), v == 4 ? 0x10 : 0x20);
     // A comment in UTF-16: rendering it anew would change its bytes.
     const ByteVector comment =
         Frame(v, "COMM", Cat({{1}, B("eng"), {0xff, 0xfe, 0, 0}, {0xff, 0xfe, 'h', 0, 'i', 0}}));

@@ -77,6 +77,9 @@ TEST(FrameDescriptions, AFrameKeptAsRawBytesIsDescribedAsSuch)
     ASSERT_TRUE(tag.Read(Tag(3, Frame(3, "COMM", Cat({{0, 0, 0, 9}, B("zzz")}), 0, 0x80)), "x"));
     ASSERT_EQ(tag.Frames().size(), 1u);
     EXPECT_EQ(&DescriptionOfFrame(*tag.Frames()[0]), &RawDescription());
+    // iTunes' grouping is a text frame under an id outside the "T" names.
+    ASSERT_TRUE(tag.Read(Tag(3, Frame(3, "GRP1", Cat({{0}, B("Grouping")}))), "x"));
+    EXPECT_EQ(DescriptionOfFrame(*tag.Frames()[0]).kind, "text");
     EXPECT_EQ(DescriptionOf("TCMP").kind, "text");
     EXPECT_EQ(DescriptionOf("WFED").kind, "url");
     EXPECT_EQ(&DescriptionOf("ABCD"), &RawDescription());
