@@ -327,6 +327,26 @@ private slots:
         QCOMPARE(editor->Session().Current(), 1);
     }
 
+    void automaticTrackNumbersCountOnFromTheFirstFile()
+    {
+        settings->SetID3TaggerAutoIncTrack(true);
+        QStringList files;
+        for (int i = 0; i < 3; ++i)
+            files.append(MakeFile(music(), QString("%1.mp3").arg(i),
+                                  Tag(4, Frame(4, "TRCK", Text(i == 0 ? "5" : "1")), 64)));
+        open(files);
+        editor->btnNextClick();
+        QCOMPARE(editor->Field(F::Track)->Text(), QString("6"));
+        editor->btnNextClick();
+        QCOMPARE(editor->Field(F::Track)->Text(), QString("7"));
+        dialogs->answers.push_back(QMessageBox::Yes);
+        editor->btnNextClick(); // "&Done"
+        QCOMPARE(frameText(files[0], "TRCK"), std::string("5"));
+        QCOMPARE(frameText(files[1], "TRCK"), std::string("6"));
+        QCOMPARE(frameText(files[2], "TRCK"), std::string("7"));
+        editor.reset();
+    }
+
     void copyingID3v1IntoID3v2FillsTheReleaseYear()
     {
         open({MakeFile(music(), "v1.mp3", {}, V1("Old Title", "Old Artist"))});
