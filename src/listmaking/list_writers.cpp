@@ -80,12 +80,13 @@ Result WritePlainList(const QString& outFile, ListSource& rows, const PlainTempl
         return out.openFailure();
     out.write(plain.header.join("\r\n"));
     rows.SetFields(FieldsUsedBy(plain.rows, rows.Fields()));
+    const QList<int> rowFields = RowFields(plain.rows, rows.Fields());
     Result result;
     eachRow(rows, progress, result, [&](int, TParseObject& object) {
         object.SetUnknownText(plain.unknownText);
         if (plain.padding)
             object.PadNumbers();
-        out.write(object.Substitute(object.BuildLine(plain.rows, plain.exclude)));
+        out.write(object.Substitute(object.BuildLine(plain.rows, rowFields, plain.exclude)));
     });
     out.write(plain.footer.join("\r\n"));
     return out.finish(result);
@@ -146,18 +147,24 @@ Result WriteHtmlPage(const QString& outFile, ListSource& rows, const HtmlTemplat
         out.write("\t</tr>");
     }
     rows.SetFields(FieldsUsedBy(html.rows, rows.Fields()));
+    const QList<int> rowFields = RowFields(html.rows, rows.Fields());
     Result result;
+    QString line;
     eachRow(rows, progress, result, [&](int i, TParseObject& object) {
         if (html.padding)
             object.PadNumbers();
-        QString cells;
-        for (const HtmlRow& row : html.rows)
-            cells += object.HtmlCell(row, padding);
-        if (html.useStripes)
-            out.write("\t<tr bgcolor=\"#" + (i % 2 == 1 ? html.stripe1 : html.stripe2) + "\">" +
-                      cells + "</tr>");
-        else
-            out.write("\t<tr>" + cells + "</tr>");
+        line.clear();
+        if (html.useStripes) {
+            line += u"\t<tr bgcolor=\"#";
+            line += i % 2 == 1 ? html.stripe1 : html.stripe2;
+            line += u"\">";
+        } else {
+            line += u"\t<tr>";
+        }
+        for (qsizetype r = 0; r < html.rows.size(); ++r)
+            object.AppendHtmlCell(line, html.rows[r], rowFields[r], padding);
+        line += u"</tr>";
+        out.write(line);
     });
     out.write("</table>");
     if (html.useBorder) {

@@ -9,15 +9,16 @@ namespace {
 
 template <typename Row>
 QString buildLine(TParseObject& object, const ListFieldSet& fields, const QList<Row>& rows,
-                  bool excludeEmpty)
+                  const QList<int>& rowFields, bool excludeEmpty)
 {
     if (!excludeEmpty)
         object.FillUnknown();
     const bool wrapEvery = fields.Style() == LineStyle::EveryRowWrapped;
     QString result;
     QString appendedSuffix; // the suffix the last contributing row appended
-    for (const Row& row : rows) {
-        const int index = fields.IndexOfName(row.value);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const int index = rowFields[r];
         if (excludeEmpty && (index < 0 || object.Value(index).isEmpty()))
             continue;
         const QString placeholder = index < 0 ? QString() : fields.At(index).placeholder;
@@ -76,7 +77,24 @@ QList<int> FieldsUsedBy(const QList<HtmlRow>& rows, const ListFieldSet& fields)
     return fieldsUsedBy(fields, rows);
 }
 
-TParseObject::TParseObject(const ListFieldSet& fields) : m_fields(&fields), m_unknown("Unknown")
+template <typename Row>
+QList<int> RowFields(const QList<Row>& rows, const ListFieldSet& fields)
+{
+    QList<int> indices;
+    indices.reserve(rows.size());
+    for (const Row& row : rows)
+        indices.append(fields.IndexOfName(row.value));
+    return indices;
+}
+template QList<int> RowFields(const QList<PlainRow>&, const ListFieldSet&);
+template QList<int> RowFields(const QList<HtmlRow>&, const ListFieldSet&);
+
+TParseObject::TParseObject(const ListFieldSet& fields)
+    : m_fields(&fields),
+      m_unknown("Unknown"),
+      m_fullFileName(fields.IndexOfPlaceholder(u"%FullFileName%")),
+      m_fileName(fields.IndexOfPlaceholder(u"%FileName%")),
+      m_path(fields.IndexOfPlaceholder(u"%Path%"))
 {
     Clear();
 }
@@ -103,9 +121,9 @@ void TParseObject::LoadValues(const TMP3Object& file, const QString& fileName,
             m_values[i] = QString::fromStdString(FileFieldValue(i, file)).trimmed();
     }
     const QString name = fileName.mid(fileName.lastIndexOf('/') + 1);
-    m_values[m_fields->IndexOfPlaceholder(u"%FullFileName%")] = fileName;
-    m_values[m_fields->IndexOfPlaceholder(u"%FileName%")] = name;
-    m_values[m_fields->IndexOfPlaceholder(u"%Path%")] = fileName.left(fileName.size() - name.size());
+    m_values[m_fullFileName] = fileName;
+    m_values[m_fileName] = name;
+    m_values[m_path] = fileName.left(fileName.size() - name.size());
 }
 
 void TParseObject::SetValue(int field, const QString& value)
@@ -147,13 +165,17 @@ QString TParseObject::PlaceholderOf(const QString& fieldName) const
     return index < 0 ? QString() : m_fields->At(index).placeholder;
 }
 
-QString TParseObject::Substitute(const QString& text, ValueEscaping escaping) const
+const QList<TParseObject::Piece>& TParseObject::piecesOf(const QString& text) const
 {
-    QString result;
-    result.reserve(text.size() + 64);
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype open = text.indexOf('%', from);
+    if (const auto found = m_pieces.constFind(text); found != m_pieces.cend())
+        return *found;
+    if (m_pieces.size() >= 1024)
+        m_pieces.clear();
+    QList<Piece> pieces;
+    qsizetype from = 0;     // start of the text not yet taken
+    qsizetype search = 0;   // where the next "%" may open a token
+    while (search < text.size()) {
+        const qsizetype open = text.indexOf('%', search);
         if (open < 0)
             break;
         const qsizetype close = text.indexOf('%', open + 1);
@@ -162,42 +184,79 @@ QString TParseObject::Substitute(const QString& text, ValueEscaping escaping) co
         const int index = m_fields->IndexOfPlaceholder(QStringView(text).mid(open, close - open + 1));
         if (index < 0) {
             // Not a placeholder: the "%" stands, and the next one may open a token.
-            result += QStringView(text).mid(from, open + 1 - from);
-            from = open + 1;
+            search = open + 1;
             continue;
         }
-        result += QStringView(text).mid(from, open - from);
-        result += escaping == ValueEscaping::Html ? HtmlEscaped(m_values[index]) : m_values[index];
-        from = close + 1;
+        if (open > from)
+            pieces.append({from, open - from, -1});
+        pieces.append({0, 0, index});
+        from = search = close + 1;
     }
-    result += QStringView(text).mid(from);
+    if (from < text.size())
+        pieces.append({from, text.size() - from, -1});
+    return *m_pieces.insert(text, pieces);
+}
+
+QString TParseObject::Substitute(const QString& text, ValueEscaping escaping) const
+{
+    const QList<Piece>& pieces = piecesOf(text);
+    QString result;
+    result.reserve(text.size() + 64);
+    for (const Piece& piece : pieces) {
+        if (piece.field < 0)
+            result += QStringView(text).mid(piece.from, piece.length);
+        else
+            result += escaping == ValueEscaping::Html ? HtmlEscaped(m_values[piece.field])
+                                                      : m_values[piece.field];
+    }
     return result;
 }
 
 QString TParseObject::BuildLine(const QList<PlainRow>& rows, bool excludeEmpty)
 {
-    return buildLine(*this, *m_fields, rows, excludeEmpty);
+    return buildLine(*this, *m_fields, rows, RowFields(rows, *m_fields), excludeEmpty);
 }
 
 QString TParseObject::BuildLine(const QList<HtmlRow>& rows, bool excludeEmpty)
 {
-    return buildLine(*this, *m_fields, rows, excludeEmpty);
+    return buildLine(*this, *m_fields, rows, RowFields(rows, *m_fields), excludeEmpty);
+}
+
+QString TParseObject::BuildLine(const QList<PlainRow>& rows, const QList<int>& rowFields,
+                                bool excludeEmpty)
+{
+    return buildLine(*this, *m_fields, rows, rowFields, excludeEmpty);
 }
 
 QString TParseObject::HtmlCell(const HtmlRow& row, const QString& padding) const
 {
-    const int index = m_fields->IndexOfName(row.value);
-    QString cell = "<TD class=\"" + row.cssClass + "\">";
-    if (index < 0 || m_values[index].isEmpty()) {
-        cell += "&nbsp;";
+    QString cell;
+    AppendHtmlCell(cell, row, m_fields->IndexOfName(row.value), padding);
+    return cell;
+}
+
+void TParseObject::AppendHtmlCell(QString& out, const HtmlRow& row, int field,
+                                  const QString& padding) const
+{
+    out += u"<TD class=\"";
+    out += row.cssClass;
+    out += u"\">";
+    if (field < 0 || m_values[field].isEmpty()) {
+        out += u"&nbsp;";
     } else {
         // The row's own texts may name other fields too.
-        const auto text = [this](const QString& t) {
-            return t.contains('%') ? Substitute(t, ValueEscaping::Html) : t;
+        const auto text = [&](const QString& t) {
+            if (t.contains('%'))
+                out += Substitute(t, ValueEscaping::Html);
+            else
+                out += t;
         };
-        cell += text(row.prefix) + HtmlEscaped(m_values[index]) + text(row.suffix);
+        text(row.prefix);
+        out += HtmlEscaped(m_values[field]);
+        text(row.suffix);
     }
-    return cell + padding + "</TD>";
+    out += padding;
+    out += u"</TD>";
 }
 
 QString HtmlEscaped(const QString& text)

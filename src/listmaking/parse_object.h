@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -75,14 +76,35 @@ public:
     // its first row and rows that are no field; a list of records keeps them (its line style).
     QString BuildLine(const QList<PlainRow>& rows, bool excludeEmpty);
     QString BuildLine(const QList<HtmlRow>& rows, bool excludeEmpty);
+    // The same with each row's field index looked up once (RowFields), for lines built file
+    // after file.
+    QString BuildLine(const QList<PlainRow>& rows, const QList<int>& rowFields, bool excludeEmpty);
     // One table cell: the row's texts around the value (values HTML-escaped), "&nbsp;" for none.
     QString HtmlCell(const HtmlRow& row, const QString& padding) const;
+    // The cell appended to out, the row's field index looked up once.
+    void AppendHtmlCell(QString& out, const HtmlRow& row, int field, const QString& padding) const;
 
 private:
+    // A text between placeholders (field -1) or a placeholder's field, as offsets into the text.
+    struct Piece
+    {
+        qsizetype from;
+        qsizetype length;
+        int field;
+    };
+    const QList<Piece>& piecesOf(const QString& text) const;
+
     const ListFieldSet* m_fields;
     QStringList m_values;
     QString m_unknown;
+    int m_fullFileName, m_fileName, m_path;
+    // Texts already split into pieces: a list substitutes the same few lines file after file.
+    mutable QHash<QString, QList<Piece>> m_pieces;
 };
+
+// The field index of each row (-1 for a row that is no field).
+template <typename Row>
+QList<int> RowFields(const QList<Row>& rows, const ListFieldSet& fields);
 
 // The fields a list of these rows shows: the rows' own and those named in their texts.
 QList<int> FieldsUsedBy(const QList<PlainRow>& rows, const ListFieldSet& fields);

@@ -236,8 +236,8 @@ QWidget* TfrmMakeList::makeTemplatePage()
         m_deleteTemplate->setEnabled(true);
         m_renameTemplate->setEnabled(true);
     };
-    connect(m_editList, &QListWidget::itemPressed, this, [=] { entered(m_editList, EditExisting); });
-    connect(m_useList, &QListWidget::itemPressed, this, [=] { entered(m_useList, UseExisting); });
+    connect(m_editList, &QListWidget::itemPressed, this, [=, this] { entered(m_editList, EditExisting); });
+    connect(m_useList, &QListWidget::itemPressed, this, [=, this] { entered(m_useList, UseExisting); });
     connect(m_deleteTemplate, &QPushButton::clicked, this, &TfrmMakeList::deleteTemplate);
     connect(m_renameTemplate, &QPushButton::clicked, this, &TfrmMakeList::renameTemplate);
 
@@ -284,10 +284,10 @@ QWidget* TfrmMakeList::makeFieldPage()
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    connect(m_fieldButtons[0], &QPushButton::clicked, this, [=] { move(m_available, m_selected, false); });
-    connect(m_fieldButtons[1], &QPushButton::clicked, this, [=] { move(m_available, m_selected, true); });
-    connect(m_fieldButtons[2], &QPushButton::clicked, this, [=] { move(m_selected, m_available, false); });
-    connect(m_fieldButtons[3], &QPushButton::clicked, this, [=] { move(m_selected, m_available, true); });
+    connect(m_fieldButtons[0], &QPushButton::clicked, this, [=, this] { move(m_available, m_selected, false); });
+    connect(m_fieldButtons[1], &QPushButton::clicked, this, [=, this] { move(m_available, m_selected, true); });
+    connect(m_fieldButtons[2], &QPushButton::clicked, this, [=, this] { move(m_selected, m_available, false); });
+    connect(m_fieldButtons[3], &QPushButton::clicked, this, [=, this] { move(m_selected, m_available, true); });
     for (int i : {4, 5})
         connect(m_fieldButtons[i], &QPushButton::clicked, this, [this, i] {
             const int row = m_selected->currentRow();
@@ -299,8 +299,8 @@ QWidget* TfrmMakeList::makeFieldPage()
             updateFieldButtons();
         });
     connect(m_available, &QListWidget::itemDoubleClicked, this,
-            [=](QListWidgetItem* item) { m_selected->addItem(m_available->takeItem(m_available->row(item))); updateFieldButtons(); });
-    connect(m_selected, &QListWidget::itemDoubleClicked, this, [=](QListWidgetItem* item) {
+            [=, this](QListWidgetItem* item) { m_selected->addItem(m_available->takeItem(m_available->row(item))); updateFieldButtons(); });
+    connect(m_selected, &QListWidget::itemDoubleClicked, this, [=, this](QListWidgetItem* item) {
         m_available->addItem(m_selected->takeItem(m_selected->row(item)));
         m_available->sortItems();
         updateFieldButtons();
