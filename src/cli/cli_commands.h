@@ -23,5 +23,7 @@ int runCheck(QStringList args);
 int runWipe(QStringList args);
 int runSync(QStringList args);
 int runOrganize(QStringList args);
+int runRename(QStringList args);
+int runFn2tag(QStringList args);
 
 } // namespace cli

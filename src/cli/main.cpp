@@ -38,6 +38,12 @@ const std::array kCommands = {
     cli::Command{"organize",
                  "organize --pattern TEXT --to FOLDER [--copy] FILE...  files into tag folders",
                  cli::runOrganize},
+    cli::Command{"rename",
+                 "rename --template FILE.hrw|--pattern TEXT [--preview] FILE...  names from tags",
+                 cli::runRename},
+    cli::Command{"fn2tag",
+                 "fn2tag --template NAME|--pattern TEXT [--preview] FILE...  tags from file names",
+                 cli::runFn2tag},
 };
 
 void printUsage()

@@ -17,6 +17,11 @@
 namespace {
 
 // The fields only the MPEG stream gives: the file is analysed only when the rows need one.
+QList<PlainRow> rowsOf(const RenameTemplate& format)
+{
+    return format.pattern.isEmpty() ? format.rows : QList<PlainRow>{{QString(), format.pattern, {}}};
+}
+
 bool needsStream(const QList<PlainRow>& rows)
 {
     static const QStringList stream = {"%Bitrate%",   "%BitrateLong%",   "%EncodingType%",
@@ -108,10 +113,14 @@ QString BuildNewName(const TMP3Object& file, const QString& fileName, const Rena
 {
     parser.Clear();
     parser.SetUnknownText(format.unknownText);
-    parser.LoadValues(file, fileName, FieldsUsedBy(format.rows, parser.Fields()));
+    parser.LoadValues(file, fileName, FieldsUsedBy(rowsOf(format), parser.Fields()));
     if (format.padding)
         parser.PadNumbers();
-    const QString line = parser.BuildLine(format.rows, format.exclude);
+    QString line = format.pattern;
+    if (line.isEmpty())
+        line = parser.BuildLine(format.rows, format.exclude);
+    else if (!format.exclude)
+        parser.FillUnknown();
     return ReplaceIllegalChars(parser.Substitute(line), illegal);
 }
 
@@ -119,7 +128,7 @@ bool BuildNewName(const QString& fileName, const RenameOptions& options, QString
                   QString& error)
 {
     TMP3Object file(options.mp3);
-    if (const Status loaded = file.LoadFromFile(LocalPath(fileName), needsStream(options.format.rows));
+    if (const Status loaded = file.LoadFromFile(LocalPath(fileName), needsStream(rowsOf(options.format)));
         !loaded) {
         error = QString::fromStdString(loaded.message());
         return false;
@@ -151,7 +160,7 @@ RenamePlan RenamePlan::Plan(const QStringList& files, const QList<int>& rows,
 {
     RenamePlan plan;
     plan.m_steps.reserve(std::size_t(files.size()));
-    const bool stream = needsStream(options.format.rows);
+    const bool stream = needsStream(rowsOf(options.format));
     TParseObject parser;
     for (int i = 0; i < files.size(); ++i) {
         if (progress)

@@ -15,6 +15,9 @@ struct RenameTemplate
     QString unknownText = QStringLiteral("Unknown");
     bool exclude = false;
     bool padding = false;
+    // A line of placeholders and text used instead of the rows (the command line's --pattern);
+    // never stored in a file.
+    QString pattern;
     // The name shown as "Current Template".
     QString name = QStringLiteral("Noname00");
 };
