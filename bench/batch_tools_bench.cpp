@@ -4,7 +4,8 @@
 //   wipe and sync whose tags fit in place (COMM frames removed, ID3v1 tags removed, Lyrics3
 //          blocks removed, the ID3v1 tag written from the ID3v2 tag) against `orvane-cli set
 //          --comment X` on fresh copies of the same files, with the bytes each writes per file
-//          (the same work run in this process), median of three;
+//          (the same work run in this process), median of four runs, which of the two goes
+//          first alternating; `--only NAME` runs the tools whose names start with NAME;
 //   whole-ID3v2 removal, which rewrites every file, on its own.
 #include "bench_util.h"
 #include "corpus.h"
@@ -117,7 +118,7 @@ long long totalSize(const std::vector<std::string>& files)
 
 constexpr int kRuns = 5;
 // Each write run copies the corpus twice: fewer runs keep the benchmark to minutes.
-constexpr int kWriteRuns = 3;
+constexpr int kWriteRuns = 4;
 
 struct Op {
     const char* name;
@@ -196,10 +197,13 @@ int runBatchBench(int argc, char** argv)
     };
     const std::string work = dir + "/work";
     for (const Op& op : ops) {
-        if (only != "all" && only != "write")
-            break;
+        // --only write runs every writing tool; --only NAME the one whose name starts so.
+        if (only != "all" && only != "write" && std::string(op.name).rfind(only, 0) != 0)
+            continue;
         std::vector<double> ours, peer, oursCpu, peerCpu;
-        for (int i = 0; i < kWriteRuns; ++i) {
+        // The two alternate which goes first, so that neither always meets the disk's
+        // write-back of the fresh copy.
+        const auto runOurs = [&] {
             copyTree(corpus, work);
             std::vector<std::string> wf = filesBelow(work);
             if (op.lyrics3)
@@ -210,13 +214,24 @@ int runBatchBench(int argc, char** argv)
             const Timing a = runTimed(args);
             ours.push_back(a.wall);
             oursCpu.push_back(a.cpu);
+        };
+        const auto runSet = [&] {
             copyTree(corpus, work);
-            wf = filesBelow(work);
+            const std::vector<std::string> wf = filesBelow(work);
             std::vector<std::string> setArgs{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
             setArgs.insert(setArgs.end(), wf.begin(), wf.end());
             const Timing b = runTimed(setArgs);
             peer.push_back(b.wall);
             peerCpu.push_back(b.cpu);
+        };
+        for (int i = 0; i < kWriteRuns; ++i) {
+            if (i % 2 == 0) {
+                runOurs();
+                runSet();
+            } else {
+                runSet();
+                runOurs();
+            }
         }
         // The same work in this process, for the bytes it writes.
         copyTree(corpus, work);
