@@ -96,6 +96,8 @@ SqlStatus TdmOrvane::ConnectCatalogue(int jetMajor, const CatalogueSettings& set
 SqlStatus TdmOrvane::OpenFile(const QString& path, const QString& password)
 {
     m_readOnly = false;
+    m_path = path;
+    m_password = password;
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase("QSQLITE", m_connectionName);
     else
@@ -195,6 +197,19 @@ SqlStatus TdmOrvane::setUp(const QString& path)
 bool TdmOrvane::isOpen() const
 {
     return m_db.isValid() && m_db.isOpen();
+}
+
+void TdmOrvane::Close()
+{
+    if (m_db.isValid())
+        m_db.close();
+}
+
+SqlStatus TdmOrvane::Reopen()
+{
+    if (m_path.isEmpty())
+        return SqlStatus::failure("No catalogue has been opened.");
+    return OpenFile(m_path, m_password);
 }
 
 void TdmOrvane::ReadValueHistory(QStringList& list, const QString& table)

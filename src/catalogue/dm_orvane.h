@@ -37,6 +37,15 @@ public:
     // is opened for reading only (isReadOnly), for browsing and listing.
     SqlStatus OpenFile(const QString& path, const QString& password = QString());
     bool isOpen() const;
+    // Closes the connection (restoring the catalogue's file replaces it underneath).
+    void Close();
+    // Opens the catalogue of the last OpenFile again.
+    SqlStatus Reopen();
+    // Not empty when the catalogue lives on a database server: what backs it up instead of a
+    // copy of its file.
+    QString ServerBackupNote() const { return m_serverNote; }
+    // The catalogue file of the last OpenFile.
+    QString filePath() const { return m_path; }
     bool isReadOnly() const { return m_readOnly; }
     // How long a write waits for another program's write to end; for the next OpenFile.
     void SetBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
@@ -61,6 +70,9 @@ private:
     SqlStatus setUp(const QString& path);
 
     QString m_connectionName;
+    QString m_path;
+    QString m_password;
+    QString m_serverNote;
     QSqlDatabase m_db;
     bool m_readOnly = false;
     int m_busyTimeoutMs;

@@ -21,6 +21,7 @@
 #include "app/ui/player_bar.h"
 #include "app/windows/shell_watcher.h"
 #include "catalogue/dm_orvane.h"
+#include "catalogue/ui/data_backup_commands.h"
 #include "player/player_control.h"
 
 #include <QApplication>
@@ -419,9 +420,12 @@ void TfrmMain::connectActions()
     });
     connect(a.actViewTextFile, &QAction::triggered, this,
             [this] { AddChildWindow(new TfrmTextViewer, TSkinObject::kIconTagEditor); });
-    // The dialogs of these commands come with their own windows; until then they are off.
-    for (QAction* later : {a.actPrefs, a.actDBBackup, a.actDBRestore})
-        later->setEnabled(false);
+    // The Preferences dialog comes with its own window; until then it is off.
+    a.actPrefs->setEnabled(false);
+    connect(a.actDBBackup, &QAction::triggered, this,
+            [this] { RunDataBackup(this, *this, m_settings, m_dataModule); });
+    connect(a.actDBRestore, &QAction::triggered, this,
+            [this] { RunDataRestore(this, *this, m_settings, m_dataModule); });
     connect(a.actWordReplacer, &QAction::triggered, this, [this] { actWordReplacerExecute(); });
     connect(a.actInvokeCapitalizer, &QAction::triggered, this, [this] {
         m_wordReplacerPage = 1;

@@ -25,6 +25,8 @@ struct CatalogueToolRequest
     QString nodeText;
     // Set by a tool that changed the catalogue: the window refreshes its views.
     bool changed = false;
+    // Set by a tool that renamed the node.
+    QString newNodeText;
 };
 
 using CatalogueTool = std::function<void(CatalogueToolRequest&)>;

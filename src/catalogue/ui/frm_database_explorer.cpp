@@ -423,7 +423,16 @@ void TfrmZUZavuzuzi::runNodeTool(const CatalogueTool& tool)
     request.nodeId = CatalogueTreeModel::IdOf(node);
     request.nodeText = node.data().toString();
     request.recordIds = m_records->SelectedIds();
+    // The node by its texts from the top: a picture or properties tool changes the node, and the
+    // refreshed tree has it again (under its new name when renamed) to show the change.
+    QStringList path;
+    for (QModelIndex at = node; at.isValid(); at = at.parent())
+        path.prepend(at.data().toString());
     tool(request);
-    if (request.changed)
+    if (request.changed) {
         actRefreshExecute();
+        if (!request.newNodeText.isEmpty() && !path.isEmpty())
+            path.last() = request.newNodeText;
+        SelectNode(path);
+    }
 }
