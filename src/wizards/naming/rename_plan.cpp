@@ -17,7 +17,7 @@
 namespace {
 
 // The fields only the MPEG stream gives: the file is analysed only when the rows need one.
-QList<PlainRow> rowsOf(const RenameTemplate& format)
+QList<PlainRow> rowsOf(const TRenameTemplate& format)
 {
     return format.pattern.isEmpty() ? format.rows : QList<PlainRow>{{QString(), format.pattern, {}}};
 }
@@ -108,7 +108,7 @@ QString failedText(const QString& from, const QString& to)
 
 } // namespace
 
-QString BuildNewName(const TMP3Object& file, const QString& fileName, const RenameTemplate& format,
+QString BuildNewName(const TMP3Object& file, const QString& fileName, const TRenameTemplate& format,
                      const IllegalCharOptions& illegal, TParseObject& parser)
 {
     parser.Clear();

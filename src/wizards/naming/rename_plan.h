@@ -16,7 +16,7 @@ class TParseObject;
 
 struct RenameOptions
 {
-    RenameTemplate format;
+    TRenameTemplate format;
     IllegalCharOptions illegal;
     TMP3Options mp3;
 };
@@ -24,7 +24,7 @@ struct RenameOptions
 // The new name of a file read with its tags, without extension: the template's rows over the
 // file's values, numbers padded and empty fields left out or filled as the template says, and
 // the characters names cannot hold replaced or dropped.
-QString BuildNewName(const TMP3Object& file, const QString& fileName, const RenameTemplate& format,
+QString BuildNewName(const TMP3Object& file, const QString& fileName, const TRenameTemplate& format,
                      const IllegalCharOptions& illegal, TParseObject& parser);
 // The same, reading the file first; false with the reason when it cannot be read.
 bool BuildNewName(const QString& fileName, const RenameOptions& options, QString& name,

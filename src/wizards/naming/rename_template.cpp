@@ -26,12 +26,12 @@ QStringList linesOf(const QByteArray& bytes)
 
 } // namespace
 
-Result ParseRenameTemplate(const QByteArray& bytes, RenameTemplate& out)
+Result ParseRenameTemplate(const QByteArray& bytes, TRenameTemplate& out)
 {
     const QStringList lines = linesOf(bytes);
     if (lines.first() != QLatin1String(kRenameTemplateHeader))
         return Result::failure(kInvalidRenameTemplate);
-    RenameTemplate read = out;
+    TRenameTemplate read = out;
     read.rows.clear();
     enum class Section { None, Unknown, Rows } section = Section::None;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -67,7 +67,7 @@ Result ParseRenameTemplate(const QByteArray& bytes, RenameTemplate& out)
     return {};
 }
 
-QByteArray RenderRenameTemplate(const RenameTemplate& rename)
+QByteArray RenderRenameTemplate(const TRenameTemplate& rename)
 {
     QStringList lines = {kRenameTemplateHeader, "[UnknownText]", rename.unknownText, "[DocRows]"};
     for (const PlainRow& row : rename.rows)
@@ -80,12 +80,12 @@ QByteArray RenderRenameTemplate(const RenameTemplate& rename)
     return bytes;
 }
 
-Result ReadRenameTemplate(const QString& fileName, RenameTemplate& out)
+Result ReadRenameTemplate(const QString& fileName, TRenameTemplate& out)
 {
     const BoundedFileRead read = ReadRegularFile(fileName, kMaxTemplateBytes);
     if (!read.ok)
         return Result::failure("Cannot read the template " + fileName + ": " + read.error);
-    RenameTemplate parsed = out;
+    TRenameTemplate parsed = out;
     if (Result r = ParseRenameTemplate(read.bytes, parsed); !r)
         return r;
     parsed.name = fileName.mid(fileName.lastIndexOf('/') + 1);
@@ -93,7 +93,7 @@ Result ReadRenameTemplate(const QString& fileName, RenameTemplate& out)
     return {};
 }
 
-Result WriteRenameTemplate(const QString& fileName, const RenameTemplate& rename)
+Result WriteRenameTemplate(const QString& fileName, const TRenameTemplate& rename)
 {
     if (const QString error = WriteFileReplacing(fileName, RenderRenameTemplate(rename));
         !error.isEmpty())

@@ -9,7 +9,7 @@
 
 // The shape of new file names: rows of list fields with the texts around their values, the text
 // for empty fields and two switches. Stored as ".hrw" files.
-struct RenameTemplate
+struct TRenameTemplate
 {
     QList<PlainRow> rows;
     QString unknownText = QStringLiteral("Unknown");
@@ -31,10 +31,10 @@ extern const char kInvalidRenameTemplate[];
 // switches take what the file gives (what it leaves out keeps its former value); on failure
 // `out` is left as it was. A "Prefix=" or "Suffix=" line before the first "Value=" line belongs
 // to no row and is skipped. Text is UTF-8, read as Latin-1 when it is not valid UTF-8.
-Result ParseRenameTemplate(const QByteArray& bytes, RenameTemplate& out);
-QByteArray RenderRenameTemplate(const RenameTemplate& rename);
+Result ParseRenameTemplate(const QByteArray& bytes, TRenameTemplate& out);
+QByteArray RenderRenameTemplate(const TRenameTemplate& rename);
 
 // The same on files; reading sets the name to the file's name with its extension.
-Result ReadRenameTemplate(const QString& fileName, RenameTemplate& out);
+Result ReadRenameTemplate(const QString& fileName, TRenameTemplate& out);
 // Replaces an existing file only once the new one is complete.
-Result WriteRenameTemplate(const QString& fileName, const RenameTemplate& rename);
+Result WriteRenameTemplate(const QString& fileName, const TRenameTemplate& rename);

@@ -56,7 +56,7 @@ TEST(BuildNewName, RowsOverTagsGiveTheName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RenameTemplate format;
+        TRenameTemplate format;
         format.rows = c.rows;
         format.exclude = c.exclude;
         format.padding = c.padding;
@@ -69,7 +69,7 @@ TEST(BuildNewName, RowsOverTagsGiveTheName)
 TEST(BuildNewName, AConfiguredUnknownTextAndAPatternLine)
 {
     TParseObject parser;
-    RenameTemplate format;
+    TRenameTemplate format;
     format.rows = {{"Artist", "", ""}, {"Album", " - ", ""}};
     format.unknownText = "n/a";
     // The unknown text goes through the same cleaning as the values.

@@ -67,7 +67,7 @@ TEST_F(NamingCommandsTest, RenamePreviewPrintsThePlanAndChangesNothing)
 
 TEST_F(NamingCommandsTest, RenameWithATemplateFileMovesOnlyTheNames)
 {
-    RenameTemplate format;
+    TRenameTemplate format;
     format.rows = {{"Artist", "", ""}, {"Title", " - ", ""}};
     const QString templateFile = dir.path() + "/names.hrw";
     ASSERT_TRUE(WriteRenameTemplate(templateFile, format));

@@ -5,9 +5,9 @@
 
 namespace {
 
-RenameTemplate sample()
+TRenameTemplate sample()
 {
-    RenameTemplate t;
+    TRenameTemplate t;
     t.unknownText = "Ohne";
     t.rows = {{"Current Track", "", ""}, {"Artist", " - ", ""}, {"Title", " - ", " (Live)"}};
     t.padding = true;
@@ -15,7 +15,7 @@ RenameTemplate sample()
     return t;
 }
 
-TEST(RenameTemplate, IsWrittenLineByLineWithCrLf)
+TEST(TRenameTemplate, IsWrittenLineByLineWithCrLf)
 {
     const QByteArray expected = "[OrvaneRenameTemplate]\r\n[UnknownText]\r\nOhne\r\n[DocRows]\r\n"
                                 "Value=Current Track\r\nPrefix=\r\nSuffix=\r\n"
@@ -25,14 +25,14 @@ TEST(RenameTemplate, IsWrittenLineByLineWithCrLf)
     EXPECT_EQ(RenderRenameTemplate(sample()), expected);
 }
 
-TEST(RenameTemplate, ReadsBackWhatItWrites)
+TEST(TRenameTemplate, ReadsBackWhatItWrites)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + "/Tracks \u00e9.hrw";
-    RenameTemplate written = sample();
+    TRenameTemplate written = sample();
     written.rows.append({"Album", "[\u00c4] ", " \u2013 "});
     ASSERT_TRUE(WriteRenameTemplate(file, written));
-    RenameTemplate read;
+    TRenameTemplate read;
     ASSERT_TRUE(ReadRenameTemplate(file, read));
     EXPECT_EQ(read.rows, written.rows);
     EXPECT_EQ(read.unknownText, "Ohne");
@@ -41,7 +41,7 @@ TEST(RenameTemplate, ReadsBackWhatItWrites)
     EXPECT_EQ(read.name, "Tracks \u00e9.hrw");
 }
 
-TEST(RenameTemplate, ReadingFollowsTheFileLineByLine)
+TEST(TRenameTemplate, ReadingFollowsTheFileLineByLine)
 {
     const struct {
         const char* name;
@@ -74,7 +74,7 @@ TEST(RenameTemplate, ReadingFollowsTheFileLineByLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RenameTemplate t;
+        TRenameTemplate t;
         t.rows = {{"Old", "", ""}};
         t.unknownText = "Before";
         t.exclude = true;
@@ -89,9 +89,9 @@ TEST(RenameTemplate, ReadingFollowsTheFileLineByLine)
     }
 }
 
-TEST(RenameTemplate, AFileThatCannotBeReadSaysWhy)
+TEST(TRenameTemplate, AFileThatCannotBeReadSaysWhy)
 {
-    RenameTemplate t = sample();
+    TRenameTemplate t = sample();
     const Result r = ReadRenameTemplate("/no/such/folder/x.hrw", t);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.text().contains("/no/such/folder/x.hrw"));
