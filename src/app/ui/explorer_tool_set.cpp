@@ -3,6 +3,7 @@
 #include "explorer/ui/ate/ate_openers.h"
 #include "listmaking/ui/make_list_opener.h"
 #include "tools/ui/batch_tool_openers.h"
+#include "wizards/naming/ui/naming_openers.h"
 
 ExplorerTools MakeExplorerTools(TRegObject& settings)
 {
@@ -19,5 +20,9 @@ ExplorerTools MakeExplorerTools(TRegObject& settings)
         OpenFolderOrganizer(r, settings);
     };
     tools.makeListWizard = [&settings](ExplorerToolRequest& r) { OpenMakeListWizard(r, settings); };
+    tools.renameWizard = [&settings](ExplorerToolRequest& r) { OpenRenameWizard(r, settings); };
+    tools.filenameToTagWizard = [&settings](ExplorerToolRequest& r) {
+        OpenFilenameToTagWizard(r, settings);
+    };
     return tools;
 }

@@ -1,5 +1,6 @@
 #include "wizards/naming/filename_tag_plan.h"
 
+#include "base/files/local_path.h"
 #include "tagging/tag_writer.h"
 
 namespace {
@@ -158,4 +159,22 @@ QStringList FilenameFieldLines(const FilenameFields& fields)
         if (fields.set[std::size_t(m)] && m != kDefinedGenre)
             lines.append(FilenameFieldCaption(m) + ": " + fields.values[std::size_t(m)]);
     return lines;
+}
+
+Result PrepareCachedTags(const QString& file, const TagEdits& edits, const TMP3Options& options,
+                         const QString& id3v2Cache, const QString& id3v1Cache)
+{
+    TMP3Object m(options);
+    if (Status loaded = m.LoadFromFile(LocalPath(file), false); !loaded)
+        return Result::from(loaded);
+    for (const TagEdit& edit : edits.edits())
+        if ((edit.id3v2 && !id3v2Cache.isEmpty()) || (edit.id3v1 && !id3v1Cache.isEmpty()))
+            edit.apply(m);
+    if (!id3v2Cache.isEmpty())
+        if (Status saved = m.SaveID3v2ToFile(LocalPath(id3v2Cache)); !saved)
+            return Result::from(saved);
+    if (!id3v1Cache.isEmpty())
+        if (Status saved = m.SaveID3v1ToFile(LocalPath(id3v1Cache)); !saved)
+            return Result::from(saved);
+    return {};
 }

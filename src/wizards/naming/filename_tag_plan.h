@@ -56,5 +56,13 @@ private:
     std::vector<Step> m_steps;
 };
 
+struct TMP3Options;
+
+// Prepares one file's new tags in its tag cache files without touching the file: the file is
+// read, the edits applied, and the tags chosen written to the cache files (so that an editor can
+// correct them before they are committed). Empty cache names are skipped.
+Result PrepareCachedTags(const QString& file, const TagEdits& edits, const TMP3Options& options,
+                         const QString& id3v2Cache, const QString& id3v1Cache);
+
 // The fields of one file as lines "Caption: value" in marker order (the preview's text).
 QStringList FilenameFieldLines(const FilenameFields& fields);
