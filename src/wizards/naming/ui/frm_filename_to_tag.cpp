@@ -344,7 +344,8 @@ QWidget* TfrmFilenameToTag::makePreviewPage()
     m_edit = new QPushButton("&Edit", page);
     m_edit->setObjectName("btnEdit");
     m_edit->setEnabled(false);
-    connect(m_preview, &QTreeWidget::itemClicked, this, [this] { m_edit->setEnabled(true); });
+    connect(m_preview, &QTreeWidget::currentItemChanged, this,
+            [this] { m_edit->setEnabled(m_preview->currentItem() != nullptr); });
     connect(m_preview, &QTreeWidget::itemDoubleClicked, this, &TfrmFilenameToTag::editPreviewRow);
     connect(m_edit, &QPushButton::clicked, this, &TfrmFilenameToTag::editPreviewRow);
     auto* layout = new QVBoxLayout(page);

@@ -343,8 +343,11 @@ void TfrmRenameWizard::readTemplateNames()
 {
     const QStringList names = TemplateNames(templateFolder(), kRenameTemplateExtension);
     for (QListWidget* list : {m_editList, m_useList}) {
+        const QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
         list->clear();
         list->addItems(names);
+        if (const int at = int(names.indexOf(chosen)); at >= 0)
+            list->setCurrentRow(at);
     }
 }
 
