@@ -303,6 +303,62 @@ public:
     {
         return QString(kSignatureFunction) + '(' + columns.join(", ") + ')';
     }
+    QStringList BeginWrite() const override { return {"BEGIN IMMEDIATE"}; }
+    QString ReturningId(const QString&) const override { return {}; }
+    bool IsServer() const override { return false; }
+};
+
+// Holding this advisory lock for a transaction makes the writers of one server catalogue take
+// turns, as SQLite's write lock does: a check and the insert it allows are one step there too.
+constexpr char kWriterLock[] = "SELECT pg_advisory_xact_lock(1330795086)";
+
+// PostgreSQL compares lower() of both sides (the server's lower case of Unicode texts with a
+// UTF-8 character type); LIKE takes "\\" as its escape character by default.
+class PostgresDialect : public CatalogueDialect
+{
+public:
+    SqlStatus Prepare(QSqlDatabase& db) const override
+    {
+        QSqlQuery q(db);
+        if (!q.exec("SET client_encoding TO 'UTF8'") ||
+            !q.exec("SET standard_conforming_strings TO on"))
+            return SqlStatus::fromQuery(q);
+        return {};
+    }
+    QString CompareText(const QString& column, const QString& op) const override
+    {
+        return CompareTextTo(column, op, "?");
+    }
+    QString CompareTextTo(const QString& column, const QString& op,
+                          const QString& other) const override
+    {
+        return "lower(" + column + ") " + op + " lower(" + other + ')';
+    }
+    QString MatchText(const QString& column, bool negated) const override
+    {
+        return "lower(" + column + (negated ? ") NOT LIKE ?" : ") LIKE ?");
+    }
+    QString FoldedTerm(const QString& column) const override { return "lower(" + column + ')'; }
+    QString UserPattern(const QString& pattern) const override
+    {
+        QString out = escapeLike(pattern.toLower());
+        out.replace('*', '%');
+        out.replace('?', '_');
+        return out;
+    }
+    QString StartsWithPattern(const QString& prefix) const override
+    {
+        return escapeLike(prefix.toLower()) + '%';
+    }
+    QString ContainsPattern(const QString& text) const override
+    {
+        return '%' + escapeLike(text.toLower()) + '%';
+    }
+    QString IndexCollation() const override { return {}; }
+    QString RowSignature(const QStringList&) const override { return "NULL"; }
+    QStringList BeginWrite() const override { return {"BEGIN", kWriterLock}; }
+    QString ReturningId(const QString& column) const override { return " RETURNING " + column; }
+    bool IsServer() const override { return true; }
 };
 
 } // namespace
@@ -323,8 +379,16 @@ qint64 ValuesSignature(const QVariantList& values)
     return qint64(f.hash);
 }
 
-const CatalogueDialect& DialectOf(const QSqlDatabase&)
+const CatalogueDialect& DialectOf(const QSqlDatabase& db)
 {
     static const SqliteDialect sqlite;
-    return sqlite;
+    static const PostgresDialect postgres;
+    return db.driverName() == "QPSQL" ? static_cast<const CatalogueDialect&>(postgres) : sqlite;
+}
+
+qint64 InsertedId(const QSqlDatabase& db, QSqlQuery& insert)
+{
+    if (DialectOf(db).IsServer())
+        return insert.next() ? insert.value(0).toLongLong() : 0;
+    return insert.lastInsertId().toLongLong();
 }

@@ -3,6 +3,7 @@
 #include "catalogue/sql_status.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -49,13 +50,25 @@ public:
     virtual QString IndexCollation() const = 0;
 
     // An expression giving a 64-bit fingerprint of the columns' values, equal to
-    // ValuesSignature() of the same values; empty when the engine has none.
+    // ValuesSignature() of the same values; "NULL" when the engine has none (every stored row
+    // then counts as changed).
     virtual QString RowSignature(const QStringList& columns) const = 0;
+
+    // The statement that opens a write transaction: one writer at a time, and what it reads
+    // before its first write cannot be changed by another program before it commits.
+    virtual QStringList BeginWrite() const = 0;
+    // Appended to an INSERT that InsertedId() reads the new row's id of.
+    virtual QString ReturningId(const QString& column) const = 0;
+    // The database server's name for messages ("" for a catalogue file).
+    virtual bool IsServer() const = 0;
 };
+
+// The id of the row an INSERT (with ReturningId() appended) has just made.
+qint64 InsertedId(const QSqlDatabase& db, QSqlQuery& insert);
 
 // The fingerprint RowSignature() gives in a statement, of values as they are bound: NULL, whole
 // numbers and texts, each kind apart.
 qint64 ValuesSignature(const QVariantList& values);
 
-// The dialect of a connection's engine; SQLite is the one engine so far.
+// The dialect of a connection's engine: SQLite, or PostgreSQL for a catalogue on a server.
 const CatalogueDialect& DialectOf(const QSqlDatabase& db);

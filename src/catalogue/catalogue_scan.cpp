@@ -124,11 +124,11 @@ SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
         return s;
     if (auto s = writeAlias(cid, aliasName, mapped, iconIndex, std::nullopt, plan); !s) {
         m_lastAliasId = -1;
-        return s;
+        return cataloguewriter::NameTheServer(m_dm.database(), s);
     }
     if (auto s = transaction.commit(); !s) {
         m_lastAliasId = -1;
-        return s;
+        return cataloguewriter::NameTheServer(m_dm.database(), s);
     }
     return {};
 }
@@ -216,7 +216,7 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
         }
     if (auto s = transaction.commit(); !s) {
         m_lastAliasId = -1;
-        return s;
+        return cataloguewriter::NameTheServer(m_dm.database(), s);
     }
     return {};
 }
@@ -257,7 +257,8 @@ SqlStatus CatalogueScan::writeAlias(int cid, const QString& name, const QString&
     const folderscan::FolderTree& tree = plan.tree;
     QSqlQuery q(m_dm.database());
     q.prepare("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx, fldDate, fldTime, "
-              "fldDateM, fldTimeM ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? )");
+              "fldDateM, fldTimeM ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? )" +
+              DialectOf(m_dm.database()).ReturningId("aid"));
     q.addBindValue(cid);
     q.addBindValue(name);
     q.addBindValue(storedtext::storedName(mappedFolder));
@@ -269,7 +270,7 @@ SqlStatus CatalogueScan::writeAlias(int cid, const QString& name, const QString&
     q.addBindValue(now.time);
     if (!q.exec())
         return cataloguewriter::WriteFailure(m_dm.database(), q.lastError());
-    const int aid = q.lastInsertId().toInt();
+    const int aid = int(InsertedId(m_dm.database(), q));
 
     RecordPrefetch prefetch(m_reader, std::move(plan.work));
     std::size_t next = 0;
@@ -289,7 +290,8 @@ SqlStatus CatalogueScan::insertFolder(int aid, int parentId, const QString& name
 {
     QSqlQuery q(m_dm.database());
     q.prepare("INSERT INTO tblTree ( aid, parentid, name, alias, hasfiles ) "
-              "VALUES ( ?, ?, ?, ?, ? )");
+              "VALUES ( ?, ?, ?, ?, ? )" +
+              DialectOf(m_dm.database()).ReturningId("id"));
     q.addBindValue(aid);
     q.addBindValue(parentId);
     q.addBindValue(storedtext::storedName(name));
@@ -297,7 +299,7 @@ SqlStatus CatalogueScan::insertFolder(int aid, int parentId, const QString& name
     q.addBindValue(hasFiles ? 1 : 0);
     if (!q.exec())
         return SqlStatus::fromQuery(q);
-    newId = q.lastInsertId().toInt();
+    newId = int(InsertedId(m_dm.database(), q));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_schema.h"
 
+#include "catalogue/catalogue_dialect.h"
+#include "catalogue/catalogue_schema_server.h"
 #include "catalogue/scoped_transaction.h"
 
 #include <QSqlQuery>
@@ -131,6 +133,8 @@ bool isValueHistoryTable(const QString& table)
 
 SqlStatus identify(QSqlDatabase& db, DatabaseKind& kind)
 {
+    if (DialectOf(db).IsServer())
+        return server::identify(db, kind);
     int applicationId = 0;
     if (auto s = pragmaValue(db, "application_id", applicationId); !s)
         return s;
@@ -159,6 +163,8 @@ SqlStatus identify(QSqlDatabase& db, DatabaseKind& kind)
 
 SqlStatus checkVersion(QSqlDatabase& db)
 {
+    if (DialectOf(db).IsServer())
+        return server::checkVersion(db);
     int current = 0;
     if (auto s = pragmaValue(db, "user_version", current); !s)
         return s;
@@ -171,6 +177,8 @@ SqlStatus checkVersion(QSqlDatabase& db)
 
 SqlStatus checkReadable(QSqlDatabase& db)
 {
+    if (DialectOf(db).IsServer())
+        return server::checkReadable(db);
     int current = 0;
     if (auto s = pragmaValue(db, "user_version", current); !s)
         return s;
@@ -251,6 +259,8 @@ SqlStatus ensureIndexes(QSqlDatabase& db)
 
 SqlStatus ensureSchema(QSqlDatabase& db)
 {
+    if (DialectOf(db).IsServer())
+        return server::ensureSchema(db);
     int current = 0;
     int applicationId = 0;
     if (auto s = pragmaValue(db, "user_version", current); !s)

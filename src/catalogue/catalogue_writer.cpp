@@ -100,8 +100,21 @@ QString DescribeWriter(const QString& databaseFile)
                              : QString("%1, process %2").arg(program).arg(pid);
 }
 
+SqlStatus NameTheServer(const QSqlDatabase& db, const SqlStatus& status)
+{
+    if (status || db.driverName() != "QPSQL" || status.message.startsWith("The catalogue server"))
+        return status;
+    return SqlStatus::failure(QString("The catalogue server %1:%2/%3 reported: %4")
+                                  .arg(db.hostName().isEmpty() ? "localhost" : db.hostName())
+                                  .arg(db.port() > 0 ? db.port() : 5432)
+                                  .arg(db.databaseName(), status.message.trimmed()));
+}
+
 SqlStatus WriteFailure(const QSqlDatabase& db, const QSqlError& error)
 {
+    // A server's error codes are its own; its message names the server.
+    if (db.driverName() == "QPSQL")
+        return NameTheServer(db, SqlStatus::failure(error.text()));
     const QString file = DatabaseFile(db);
     switch (primaryCode(error)) {
     case kSqliteBusy: {

@@ -21,6 +21,8 @@ QString DescribeWriter(const QString& databaseFile);
 // The message for a failed write: for a busy catalogue it names the other writer; for one opened
 // only for reading it says so; otherwise the engine's text.
 SqlStatus WriteFailure(const QSqlDatabase& db, const QSqlError& error);
+// A failure on a catalogue server with the server named in front; other outcomes as they are.
+SqlStatus NameTheServer(const QSqlDatabase& db, const SqlStatus& status);
 
 // The catalogue file of a connection (its name without the URI parts of a read-only one).
 QString DatabaseFile(const QSqlDatabase& db);

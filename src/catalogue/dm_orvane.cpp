@@ -84,6 +84,16 @@ SqlStatus TdmOrvane::ConnectCatalogue(int jetMajor, const CatalogueSettings& set
         log("Orvane-DB", "Connecting to Access2k database.");
         source = settings.dsn;
     }
+    if (settings.engine == CatalogueEngine::Server) {
+        log("Orvane-DB", "Connecting to the catalogue server " + settings.server.Describe() + ".");
+        const SqlStatus opened = OpenServer(settings.server);
+        if (!opened) {
+            log("Orvane-DB", "Connection FAILED.. " + opened.message);
+            return opened;
+        }
+        log("Orvane-DB", "Connection passed..");
+        return {};
+    }
     SqlStatus opened = OpenFile(DatabaseFileForSource(source), settings.password);
     if (!opened) {
         log("Orvane-DB", "Connection FAILED..");
@@ -93,15 +103,28 @@ SqlStatus TdmOrvane::ConnectCatalogue(int jetMajor, const CatalogueSettings& set
     return {};
 }
 
+void TdmOrvane::useDriver(const QString& driver)
+{
+    if (m_db.isValid() && m_db.driverName() == driver) {
+        m_db.close();
+        return;
+    }
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_db = QSqlDatabase::addDatabase(driver, m_connectionName);
+}
+
 SqlStatus TdmOrvane::OpenFile(const QString& path, const QString& password)
 {
     m_readOnly = false;
+    m_server = false;
+    m_serverNote.clear();
     m_path = path;
     m_password = password;
-    if (!m_db.isValid())
-        m_db = QSqlDatabase::addDatabase("QSQLITE", m_connectionName);
-    else
-        m_db.close();
+    useDriver("QSQLITE");
     // SQLite has no login; the password is kept for engines that do.
     m_db.setPassword(password);
     const QFileInfo file(path);
@@ -205,8 +228,131 @@ void TdmOrvane::Close()
         m_db.close();
 }
 
+SqlStatus TdmOrvane::OpenServer(const CatalogueServer& server)
+{
+    m_readOnly = false;
+    m_server = true;
+    m_path.clear();
+    m_serverSettings = server;
+    const QString where = server.Describe();
+    m_serverNote =
+        QString("The catalogue is kept on the PostgreSQL server %1, not in a file here, so it "
+                "was not copied. Back it up on the server with pg_dump (pg_dump -Fc -h %2 -p %3 "
+                "-U %4 -f orvane-catalogue.dump %5) and restore it with pg_restore.")
+            .arg(where, server.host.isEmpty() ? "localhost" : server.host)
+            .arg(server.port)
+            .arg(server.user.isEmpty() ? "$USER" : server.user, server.database);
+    if (!QSqlDatabase::isDriverAvailable("QPSQL"))
+        return SqlStatus::failure(
+            QString("Cannot connect to the catalogue server %1: the PostgreSQL driver of Qt is "
+                    "not installed (package libqt6sql6-psql).")
+                .arg(where));
+    useDriver("QPSQL");
+    m_db.setHostName(server.host);
+    m_db.setPort(server.port);
+    m_db.setDatabaseName(server.database);
+    m_db.setUserName(server.user);
+    // An empty password lets the client library read the user's ~/.pgpass.
+    m_db.setPassword(server.password);
+    m_db.setConnectOptions(QString("connect_timeout=%1;application_name=orvane")
+                               .arg(10));
+    auto refuse = [this, &where](const QString& why) {
+        m_db.close();
+        return SqlStatus::failure(
+            QString("Cannot use the catalogue on the server %1: %2").arg(where, why));
+    };
+    if (!m_db.open())
+        return SqlStatus::failure(QString("Cannot connect to the catalogue server %1: %2")
+                                      .arg(where, m_db.lastError().text().trimmed()));
+    if (SqlStatus prepared = DialectOf(m_db).Prepare(m_db); !prepared)
+        return refuse(prepared.message);
+    catalogueschema::DatabaseKind kind{};
+    SqlStatus checked = catalogueschema::identify(m_db, kind);
+    if (checked && kind == catalogueschema::DatabaseKind::Foreign)
+        return refuse("the database holds another program's tables, not an Orvane catalogue; it "
+                      "was left as it is.");
+    if (checked && kind == catalogueschema::DatabaseKind::Orvane)
+        checked = catalogueschema::checkVersion(m_db);
+    if (checked)
+        checked = catalogueschema::ensureSchema(m_db);
+    if (!checked)
+        return refuse(checked.message);
+    return {};
+}
+
+QString CatalogueServer::Describe() const
+{
+    QString text = QString("%1:%2/%3").arg(host.isEmpty() ? "localhost" : host).arg(port).arg(database);
+    if (!user.isEmpty())
+        text += " (user " + user + ")";
+    return text;
+}
+
+bool CatalogueServer::Parse(const QString& text, CatalogueServer& server, QString& error)
+{
+    server = CatalogueServer();
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        const int eq = int(text.indexOf('=', i));
+        if (eq < 0) {
+            error = QString("\"%1\" is not a key=value pair.").arg(text.mid(i).trimmed());
+            return false;
+        }
+        const QString key = text.mid(i, eq - i).trimmed();
+        i = eq + 1;
+        while (i < n && text[i].isSpace())
+            ++i;
+        QString value;
+        if (i < n && text[i] == '\'') {
+            ++i;
+            while (i < n && text[i] != '\'') {
+                if (text[i] == '\\' && i + 1 < n)
+                    ++i;
+                value += text[i++];
+            }
+            ++i;
+        } else {
+            while (i < n && !text[i].isSpace())
+                value += text[i++];
+        }
+        if (key == "host" || key == "hostaddr") {
+            server.host = value;
+        } else if (key == "port") {
+            bool ok = false;
+            server.port = value.toInt(&ok);
+            if (!ok || server.port <= 0 || server.port > 65535) {
+                error = QString("The port \"%1\" is not a port number.").arg(value);
+                return false;
+            }
+        } else if (key == "dbname") {
+            server.database = value;
+        } else if (key == "user") {
+            server.user = value;
+        } else if (key == "password") {
+            server.password = value;
+        } else {
+            error = QString("Unknown connection key \"%1\" (use host, port, dbname, user, "
+                            "password).")
+                        .arg(key);
+            return false;
+        }
+    }
+    if (server.database.isEmpty()) {
+        error = "The connection names no database (dbname=...).";
+        return false;
+    }
+    return true;
+}
+
 SqlStatus TdmOrvane::Reopen()
 {
+    if (m_server)
+        return OpenServer(m_serverSettings);
     if (m_path.isEmpty())
         return SqlStatus::failure("No catalogue has been opened.");
     return OpenFile(m_path, m_password);

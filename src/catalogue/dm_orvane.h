@@ -7,12 +7,33 @@
 #include <QStringList>
 #include <functional>
 
-// What the catalogue connection needs from the settings: the two data source names (each names
-// a database file in data/Databases/ of the Orvane home) and the database password.
+// A catalogue on a PostgreSQL server. An empty password leaves it to the user's ~/.pgpass.
+struct CatalogueServer {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+
+    // "host:port/database" (and the user), for messages; never the password.
+    QString Describe() const;
+    // Reads "host=... port=... dbname=... user=... password=..." (values may be quoted with
+    // '...'); false with the reason for an unknown key or a bad port.
+    static bool Parse(const QString& text, CatalogueServer& server, QString& error);
+};
+
+// The catalogue's engines: a file of its own (SQLite, the default) or a PostgreSQL server.
+enum class CatalogueEngine { File, Server };
+
+// What the catalogue connection needs from the settings: the engine; for a file the two data
+// source names (each names a database file in data/Databases/ of the Orvane home) and the
+// database password; for a server its connection.
 struct CatalogueSettings {
+    CatalogueEngine engine = CatalogueEngine::File;
     QString dsn = "Orvane";
     QString dsn97 = "Orvane97";
     QString password = "tarnwisp";
+    CatalogueServer server;
 };
 
 // Writes one line of the application log: source, message.
@@ -36,6 +57,11 @@ public:
     // program is refused and left as it is. A catalogue whose file or folder cannot be written
     // is opened for reading only (isReadOnly), for browsing and listing.
     SqlStatus OpenFile(const QString& path, const QString& password = QString());
+    // Connects to the catalogue on a PostgreSQL server, setting its tables up when the database
+    // is empty. Refused, and left as it is: another program's database, a catalogue of a newer
+    // schema. Every message names the server.
+    SqlStatus OpenServer(const CatalogueServer& server);
+    bool isServer() const { return m_server; }
     bool isOpen() const;
     // Closes the connection (restoring the catalogue's file replaces it underneath).
     void Close();
@@ -68,11 +94,14 @@ private:
     void readWordColumn(QStringList& list, int column);
     SqlStatus openConnection(const QString& path, bool readOnly, bool immutable);
     SqlStatus setUp(const QString& path);
+    void useDriver(const QString& driver);
 
     QString m_connectionName;
     QString m_path;
     QString m_password;
     QString m_serverNote;
+    bool m_server = false;
+    CatalogueServer m_serverSettings;
     QSqlDatabase m_db;
     bool m_readOnly = false;
     int m_busyTimeoutMs;

@@ -1,5 +1,6 @@
 #include "catalogue/scoped_transaction.h"
 
+#include "catalogue/catalogue_dialect.h"
 #include "catalogue/catalogue_writer.h"
 
 #include <QSqlQuery>
@@ -7,9 +8,18 @@
 ScopedTransaction::ScopedTransaction(QSqlDatabase& db) : m_db(db)
 {
     QSqlQuery begin(m_db);
-    m_active = begin.exec("BEGIN IMMEDIATE");
-    if (!m_active)
+    const QStringList statements = DialectOf(m_db).BeginWrite();
+    m_active = begin.exec(statements.first());
+    if (!m_active) {
         m_begin = cataloguewriter::WriteFailure(m_db, begin.lastError());
+        return;
+    }
+    for (int i = 1; i < statements.size() && m_active; ++i)
+        if (!begin.exec(statements[i])) {
+            m_begin = cataloguewriter::WriteFailure(m_db, begin.lastError());
+            m_db.rollback();
+            m_active = false;
+        }
 }
 
 ScopedTransaction::~ScopedTransaction()

@@ -29,7 +29,8 @@ namespace {
 using namespace cataloguequeries;
 
 const char* const kUsage =
-    "Usage: orvane-cli catalogue [--database FILE] VERB [ARGS]\n\n"
+    "Usage: orvane-cli catalogue [--engine sqlite|postgresql] [--database FILE|CONNECTION] VERB "
+    "[ARGS]\n\n"
     "  collections                              list collections and their aliases\n"
     "  add-collection NAME\n"
     "  add-alias COLLECTION ALIAS FOLDER [--icon N]   map FOLDER and scan it\n"
@@ -46,7 +47,10 @@ const char* const kUsage =
     "Bpm, Genre, Tags, Track, CD, \"Encoding Type\", Bitrate, Frequency, Tempo, Mood, Rating,\n"
     "\"Featured Artist\". Texts compare without regard to case; * and ? are wildcards.\n"
     "--verbose shows the progress of a scan on stderr.\n"
-    "Without --database the catalogue of the Orvane home is used.";
+    "Without --database the catalogue of the Orvane home is used.\n"
+    "--engine postgresql takes the catalogue on a PostgreSQL server; --database then gives its\n"
+    "connection, \"host=HOST port=PORT dbname=NAME user=USER\" (a password from ~/.pgpass, or\n"
+    "password=...). Without them the settings' engine and server are used.";
 
 int fail(const QString& message)
 {
@@ -240,17 +244,35 @@ int runCatalogue(QStringList args)
         return 0;
     }
     // An option without its value must not fall back to the user's own catalogue.
-    for (const char* option : {"--database", "--icon"}) {
+    for (const char* option : {"--database", "--icon", "--engine"}) {
         const qsizetype at = args.indexOf(option);
         if (at >= 0 && (at + 1 >= args.size() || args[at + 1].startsWith("--")))
             return usageError(QString(option) + " needs a value");
     }
     const TRegObject settings;
     QString databaseFile = takeOption(args, "--database");
+    const QString engine = takeOption(args, "--engine");
+    CatalogueSettings connection = ReadCatalogueSettings(settings);
+    if (engine == cataloguesettings::kPostgresql) {
+        connection.engine = CatalogueEngine::Server;
+    } else if (engine == cataloguesettings::kSqlite ||
+               (engine.isEmpty() && !databaseFile.isEmpty())) {
+        connection.engine = CatalogueEngine::File;
+    } else if (!engine.isEmpty()) {
+        return usageError("--engine takes sqlite or postgresql");
+    }
+    const bool server = connection.engine == CatalogueEngine::Server;
+    if (server && !databaseFile.isEmpty()) {
+        QString error;
+        if (!CatalogueServer::Parse(databaseFile, connection.server, error))
+            return usageError("--database: " + error);
+    }
     // A given file is made only in an existing folder: a mistyped path is no new catalogue.
-    if (!databaseFile.isEmpty() && !QFileInfo(databaseFile).absoluteDir().exists())
+    if (!server && !databaseFile.isEmpty() && !QFileInfo(databaseFile).absoluteDir().exists())
         return fail("Cannot open the catalogue " + databaseFile + ": its folder does not exist.");
-    if (databaseFile.isEmpty())
+    if (server)
+        databaseFile = "on the server " + connection.server.Describe();
+    else if (databaseFile.isEmpty())
         databaseFile = DefaultCatalogueFile(settings);
     const bool json = takeFlag(args, "--json");
     const bool any = takeFlag(args, "--any");
@@ -292,8 +314,12 @@ int runCatalogue(QStringList args)
         return usageError("add-favorite takes a record id");
 
     TdmOrvane dm;
-    if (auto s = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !s)
+    if (server) {
+        if (auto s = dm.OpenServer(connection.server); !s)
+            return fail(s.message);
+    } else if (auto s = dm.OpenFile(QFileInfo(databaseFile).absoluteFilePath()); !s) {
         return fail("Cannot open the catalogue " + databaseFile + ": " + s.message);
+    }
     static const QStringList kReadingVerbs = {"collections", "tree", "records", "search"};
     if (dm.isReadOnly() && !kReadingVerbs.contains(verb))
         return fail("Cannot change the catalogue " + databaseFile +
