@@ -50,6 +50,7 @@ int runBatchBench(int argc, char** argv); // batch_tools_bench.cpp
 int runMakelistBench(int argc, char** argv); // makelist_bench.cpp
 int runRecordListBench(int argc, char** argv); // makelist_bench.cpp
 int runAteBench(int argc, char** argv);      // ate_bench.cpp
+int runNamingBench(int argc, char** argv);   // naming_bench.cpp
 
 int main(int argc, char** argv)
 {
@@ -66,7 +67,8 @@ int main(int argc, char** argv)
         "  batch   [--files N] [--only check|write] the batch tools against mp3val and set\n"
         "  makelist [--files N]                 text and HTML lists of files against reading\n"
         "  recordlist [--records N]             text and HTML lists of catalogue records\n"
-        "  ate     [--files N]                  the advanced tag editor: per file shown, \"&All\"\n";
+        "  ate     [--files N]                  the advanced tag editor: per file shown, \"&All\"\n"
+        "  naming  [--files N]                  rename preview and renames, filename-to-tag preview\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
@@ -102,6 +104,8 @@ int main(int argc, char** argv)
         return runRecordListBench(argc - 1, argv + 1);
     if (which == "ate")
         return runAteBench(argc - 1, argv + 1);
+    if (which == "naming")
+        return runNamingBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);
     return 2;
 }

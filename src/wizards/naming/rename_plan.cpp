@@ -106,14 +106,12 @@ QString failedText(const QString& from, const QString& to)
            systemReason();
 }
 
-} // namespace
-
-QString BuildNewName(const TMP3Object& file, const QString& fileName, const TRenameTemplate& format,
-                     const IllegalCharOptions& illegal, TParseObject& parser)
+QString buildName(const TMP3Object& file, const QString& fileName, const TRenameTemplate& format,
+                  const IllegalCharOptions& illegal, TParseObject& parser, const QList<int>& used)
 {
     parser.Clear();
     parser.SetUnknownText(format.unknownText);
-    parser.LoadValues(file, fileName, FieldsUsedBy(rowsOf(format), parser.Fields()));
+    parser.LoadValues(file, fileName, used);
     if (format.padding)
         parser.PadNumbers();
     QString line = format.pattern;
@@ -122,6 +120,15 @@ QString BuildNewName(const TMP3Object& file, const QString& fileName, const TRen
     else if (!format.exclude)
         parser.FillUnknown();
     return ReplaceIllegalChars(parser.Substitute(line), illegal);
+}
+
+} // namespace
+
+QString BuildNewName(const TMP3Object& file, const QString& fileName, const TRenameTemplate& format,
+                     const IllegalCharOptions& illegal, TParseObject& parser)
+{
+    return buildName(file, fileName, format, illegal, parser,
+                     FieldsUsedBy(rowsOf(format), parser.Fields()));
 }
 
 bool BuildNewName(const QString& fileName, const RenameOptions& options, QString& name,
@@ -162,6 +169,8 @@ RenamePlan RenamePlan::Plan(const QStringList& files, const QList<int>& rows,
     plan.m_steps.reserve(std::size_t(files.size()));
     const bool stream = needsStream(rowsOf(options.format));
     TParseObject parser;
+    // The fields the name needs, found once for the batch.
+    const QList<int> used = FieldsUsedBy(rowsOf(options.format), parser.Fields());
     for (int i = 0; i < files.size(); ++i) {
         if (progress)
             progress->StepFile(i + 1, int(files.size()));
@@ -180,7 +189,8 @@ RenamePlan RenamePlan::Plan(const QStringList& files, const QList<int>& rows,
             const qsizetype dot = step.oldName.lastIndexOf('.');
             const QString extension = dot > 0 ? step.oldName.mid(dot) : QString();
             step.newName =
-                BuildNewName(file, step.file, options.format, options.illegal, parser) + extension;
+                buildName(file, step.file, options.format, options.illegal, parser, used) +
+                extension;
         }
         plan.m_steps.push_back(std::move(step));
     }
@@ -228,22 +238,19 @@ void RenamePlan::check()
     m_occupant.assign(n, -1);
     // Each file's own problems first.
     QHash<QString, QList<int>> byTarget;
-    QHash<FileId, int> bySource;
+    QSet<QString> listed;
     for (std::size_t i = 0; i < n; ++i) {
         Step& step = m_steps[i];
         if (step.note == Note::Unreadable)
             continue;
         step.note = Note::None;
         step.problem.clear();
-        FileId id;
-        if (idOf(step.file, id)) {
-            if (bySource.contains(id)) {
-                step.note = Note::Duplicate;
-                step.problem = step.file + " is listed twice.";
-                continue;
-            }
-            bySource.insert(id, int(i));
+        if (listed.contains(step.file)) {
+            step.note = Note::Duplicate;
+            step.problem = step.file + " is listed twice.";
+            continue;
         }
+        listed.insert(step.file);
         if (const QString problem = FileNameProblem(step.newName); !problem.isEmpty()) {
             step.note = Note::Invalid;
             step.problem = problem;
@@ -265,7 +272,9 @@ void RenamePlan::check()
         }
     }
     // Targets that exist: the file itself under another letter case, another file of the batch,
-    // or a file that stays.
+    // or a file that stays. The files of the batch are identified only when some target exists.
+    QHash<FileId, int> bySource;
+    bool identified = false;
     for (std::size_t i = 0; i < n; ++i) {
         Step& step = m_steps[i];
         if (!step.moves())
@@ -273,6 +282,15 @@ void RenamePlan::check()
         FileId id;
         if (!idOf(step.target(), id))
             continue;
+        if (!identified) {
+            for (std::size_t k = 0; k < n; ++k) {
+                FileId source;
+                if (m_steps[k].note != Note::Unreadable && m_steps[k].note != Note::Duplicate &&
+                    idOf(m_steps[k].file, source))
+                    bySource.insert(source, int(k));
+            }
+            identified = true;
+        }
         const int occupant = bySource.value(id, -1);
         if (occupant >= 0) {
             m_occupant[i] = occupant;
