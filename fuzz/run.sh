@@ -16,7 +16,8 @@ build=${ORVANE_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DORVANE_FUZZ=ON \
     -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target fuzz_id3v2 fuzz_lyrics3 fuzz_mp3file fuzz_listtemplate
+cmake --build "$build" --target fuzz_id3v2 fuzz_lyrics3 fuzz_mp3file fuzz_listtemplate \
+    fuzz_renametemplate fuzz_filenameparse
 
 # Inputs per target in the fixed run (each takes a few seconds here).
 runs_of() {
@@ -25,6 +26,8 @@ runs_of() {
         lyrics3) echo 100000 ;;
         mp3file) echo 3000 ;;
         listtemplate) echo 20000 ;;
+        renametemplate) echo 50000 ;;
+        filenameparse) echo 100000 ;;
     esac
 }
 
@@ -32,12 +35,14 @@ runs_of() {
 seeds_of() {
     case "$1" in
         mp3file) echo mpeg ;;
+        renametemplate) echo naming/renametemplate ;;
+        filenameparse) echo naming/filenameparse ;;
         *) echo "$1" ;;
     esac
 }
 
 status=0
-for parser in id3v2 lyrics3 mp3file listtemplate; do
+for parser in id3v2 lyrics3 mp3file listtemplate renametemplate filenameparse; do
     artifacts="$build/fuzz-artifacts"
     seeds="$root/tests/data/$(seeds_of $parser)"
     mkdir -p "$artifacts"
