@@ -175,8 +175,7 @@ SqlStatus ReadViewValues(QSqlDatabase& db, const ValueView& view, ValueFilter fi
         case ValueFilter::All:
             break;
         }
-        statement = "SELECT DISTINCT " + sql.FoldedTerm(c) + " FROM tblDetail " + statement +
-                    " ORDER BY 1";
+        statement = sql.DistinctValues(c, statement);
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);

@@ -303,6 +303,11 @@ public:
     {
         return QString(kSignatureFunction) + '(' + columns.join(", ") + ')';
     }
+    QString DistinctValues(const QString& column, const QString& where) const override
+    {
+        return "SELECT DISTINCT " + FoldedTerm(column) + " FROM tblDetail " + where +
+               " ORDER BY 1";
+    }
     QStringList BeginWrite() const override { return {"BEGIN IMMEDIATE"}; }
     QString ReturningId(const QString&) const override { return {}; }
     bool IsServer() const override { return false; }
@@ -312,8 +317,10 @@ public:
 // turns, as SQLite's write lock does: a check and the insert it allows are one step there too.
 constexpr char kWriterLock[] = "SELECT pg_advisory_xact_lock(1330795086)";
 
-// PostgreSQL compares lower() of both sides (the server's lower case of Unicode texts with a
-// UTF-8 character type); LIKE takes "\\" as its escape character by default.
+// PostgreSQL compares orvane_fold() of both sides: the server's lower case of Unicode texts
+// (a UTF-8 database with a character type other than C) with the few letters whose case folding
+// differs from their lower case (final sigma, the Greek symbol variants, long s) folded as
+// cataloguefold::Fold does. LIKE takes the backslash as its escape character by default.
 class PostgresDialect : public CatalogueDialect
 {
 public:
@@ -332,29 +339,38 @@ public:
     QString CompareTextTo(const QString& column, const QString& op,
                           const QString& other) const override
     {
-        return "lower(" + column + ") " + op + " lower(" + other + ')';
+        return FoldedTerm(column) + ' ' + op + ' ' + FoldedTerm(other);
     }
     QString MatchText(const QString& column, bool negated) const override
     {
-        return "lower(" + column + (negated ? ") NOT LIKE ?" : ") LIKE ?");
+        return FoldedTerm(column) + (negated ? " NOT LIKE ?" : " LIKE ?");
     }
-    QString FoldedTerm(const QString& column) const override { return "lower(" + column + ')'; }
+    QString FoldedTerm(const QString& column) const override
+    {
+        return "orvane_fold(" + column + ')';
+    }
     QString UserPattern(const QString& pattern) const override
     {
-        QString out = escapeLike(pattern.toLower());
+        QString out = escapeLike(cataloguefold::Fold(pattern));
         out.replace('*', '%');
         out.replace('?', '_');
         return out;
     }
     QString StartsWithPattern(const QString& prefix) const override
     {
-        return escapeLike(prefix.toLower()) + '%';
+        return escapeLike(cataloguefold::Fold(prefix)) + '%';
     }
     QString ContainsPattern(const QString& text) const override
     {
-        return '%' + escapeLike(text.toLower()) + '%';
+        return '%' + escapeLike(cataloguefold::Fold(text)) + '%';
     }
     QString IndexCollation() const override { return {}; }
+    QString DistinctValues(const QString& column, const QString& where) const override
+    {
+        // One stored spelling of each folded value.
+        return "SELECT MIN(" + column + ") FROM tblDetail " + where + " GROUP BY " +
+               FoldedTerm(column) + " ORDER BY " + FoldedTerm(column);
+    }
     QString RowSignature(const QStringList&) const override { return "NULL"; }
     QStringList BeginWrite() const override { return {"BEGIN", kWriterLock}; }
     QString ReturningId(const QString& column) const override { return " RETURNING " + column; }

@@ -46,6 +46,9 @@ public:
     virtual QString StartsWithPattern(const QString& prefix) const = 0;
     virtual QString ContainsPattern(const QString& text) const = 0;
 
+    // The distinct values of a tblDetail column that match a WHERE clause, case variants taken
+    // as one (each shown in one of its stored spellings), in folded order.
+    virtual QString DistinctValues(const QString& column, const QString& where) const = 0;
     // The engine's name of the folded collation in index definitions ("" when it has none).
     virtual QString IndexCollation() const = 0;
 

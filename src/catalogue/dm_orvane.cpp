@@ -266,6 +266,23 @@ SqlStatus TdmOrvane::OpenServer(const CatalogueServer& server)
                                       .arg(where, m_db.lastError().text().trimmed()));
     if (SqlStatus prepared = DialectOf(m_db).Prepare(m_db); !prepared)
         return refuse(prepared.message);
+    {
+        // The catalogue compares texts without regard to case in every script; a database whose
+        // character type knows ASCII only would find "ÉTÉ" and "été" different.
+        QSqlQuery q(m_db);
+        q.prepare("SELECT lower(?) = ?, current_setting('server_encoding'),"
+                  " current_setting('lc_ctype')");
+        q.addBindValue(QString::fromUtf8("\u00c4\u03a3"));
+        q.addBindValue(QString::fromUtf8("\u00e4\u03c3"));
+        if (!q.exec() || !q.next())
+            return refuse(q.lastError().text());
+        if (!q.value(0).toBool())
+            return refuse(QString("the database compares letters beyond ASCII with regard to case "
+                                  "(encoding %1, character type %2). Make the catalogue's database "
+                                  "with ENCODING 'UTF8' and a UTF-8 character type, for example "
+                                  "LC_CTYPE 'C.UTF-8'.")
+                              .arg(q.value(1).toString(), q.value(2).toString()));
+    }
     catalogueschema::DatabaseKind kind{};
     SqlStatus checked = catalogueschema::identify(m_db, kind);
     if (checked && kind == catalogueschema::DatabaseKind::Foreign)

@@ -1,5 +1,7 @@
 #include "catalogue_helpers.h"
 
+#include "catalogue/catalogue_dialect.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,16 @@
 
 CatalogueFixture::CatalogueFixture()
 {
+    if (TestsOnServer()) {
+        serverDatabase = std::make_unique<ScopedServerDatabase>();
+        if (!serverDatabase->ok()) {
+            ADD_FAILURE() << serverDatabase->why().toStdString();
+            return;
+        }
+        auto s = dm.OpenServer(serverDatabase->server());
+        EXPECT_TRUE(s.ok) << s.message.toStdString();
+        return;
+    }
     auto s = dm.OpenFile(home.path() + "catalogue.sqlite");
     EXPECT_TRUE(s.ok) << s.message.toStdString();
 }
@@ -39,14 +51,16 @@ void CatalogueFixture::exec(const QString& sql)
 
 namespace {
 
-QVariant insert(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+QVariant insert(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+               const QString& idColumn = "id")
 {
     QSqlQuery q(db);
-    EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.prepare(sql + DialectOf(db).ReturningId(idColumn)))
+        << q.lastError().text().toStdString();
     for (const QVariant& v : values)
         q.addBindValue(v);
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
-    return q.lastInsertId();
+    return InsertedId(db, q);
 }
 
 } // namespace
@@ -56,7 +70,7 @@ int CatalogueFixture::addCollection(const QString& name)
     return insert(dm.database(),
                   "INSERT INTO tblCollection (name, fldDate, fldTime, fldDateM, fldTimeM) "
                   "VALUES (?, '20000101', '000000', '20000101', '000000')",
-                  {name})
+                  {name}, "cid")
         .toInt();
 }
 
@@ -67,7 +81,7 @@ int CatalogueFixture::addAlias(int cid, const QString& name, const QString& mapp
                   "INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx, fldDate, "
                   "fldTime, fldDateM, fldTimeM) VALUES (?, ?, ?, ?, ?, '20000101', '000000', "
                   "'20000101', '000000')",
-                  {cid, name, mappedFolder, rootHasFiles ? 1 : 0, icon})
+                  {cid, name, mappedFolder, rootHasFiles ? 1 : 0, icon}, "aid")
         .toInt();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/dm_orvane.h"
+#include "support/pg_test_server.h"
 #include "support/test_home.h"
 
 #include <QMap>
@@ -9,9 +10,13 @@
 #include <QVariant>
 #include <QVariantList>
 
-// A temporary Orvane home with an open catalogue.
+#include <memory>
+
+// A temporary Orvane home with an open catalogue: a file of its own, or with
+// ORVANE_TEST_ENGINE=postgresql a database of its own on the test server.
 struct CatalogueFixture {
     ScopedOrvaneHome home;
+    std::unique_ptr<ScopedServerDatabase> serverDatabase;
     TdmOrvane dm;
 
     CatalogueFixture();
@@ -30,6 +35,13 @@ struct CatalogueFixture {
     // The value of the first row of a statement with bound values.
     QVariant scalar(const QString& sql, const QVariantList& values);
 };
+
+// For a test of what only a catalogue file has (its bytes, its header fields, its file locks).
+#define SKIP_ON_SERVER()                                                                           \
+    do {                                                                                           \
+        if (TestsOnServer())                                                                       \
+            GTEST_SKIP() << "a catalogue file's own behaviour";                                    \
+    } while (false)
 
 // Creates a file (and its folders) below root.
 void touchFile(const QString& root, const QString& relativePath);

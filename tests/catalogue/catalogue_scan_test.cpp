@@ -212,6 +212,8 @@ TEST_F(CatalogueScanTest, SyncKeepsIdentityAndCreationDateAndPicksUpNewFiles)
 
 TEST_F(CatalogueScanTest, SyncOfUnchangedFoldersUpdatesRecordsInPlace)
 {
+    // A server catalogue has no row fingerprints: its sync rewrites every record in place.
+    SKIP_ON_SERVER();
     touchFile(music, "a.mp3");
     touchFile(music, "sub/b.mp3");
     touchFile(music, "sub/c.mp3");

@@ -42,6 +42,7 @@ CatalogueRecordReader noRecords()
 
 TEST(DataModule, SchemaHasEveryTableWithColumnsInOrder)
 {
+    SKIP_ON_SERVER();
     CatalogueFixture f;
     auto columns = [&](const QString& table) {
         QStringList names;
@@ -74,7 +75,7 @@ TEST(DataModule, DeletingACollectionCascadesToEverythingBelow)
     f.exec("INSERT INTO tblTree (aid, parentid, name, alias, hasfiles) VALUES (1, -1, 'x', 'x', 1)");
     f.exec("INSERT INTO tblDetail (pid, filename) VALUES (1, 'f.mp3')");
     f.exec("INSERT INTO tblFavoriter (did) VALUES (1)");
-    f.exec("INSERT INTO tblBlob (treeid, picture, desc, x, y) VALUES (1, x'ff', 'p', 1, 1)");
+    f.exec("INSERT INTO tblBlob (treeid, \"desc\", x, y) VALUES (1, 'p', 1, 1)");
     f.exec("DELETE FROM tblCollection WHERE cid=1");
     for (const char* t : {"tblAlias", "tblTree", "tblDetail", "tblFavoriter", "tblBlob"})
         EXPECT_EQ(f.scalar(QString("SELECT COUNT(*) FROM ") + t).toInt(), 0) << t;
@@ -283,6 +284,7 @@ TEST(DataModule, CatalogueOfAnEarlierVersionIsMarkedAndGetsUniqueNamesWhereItHas
 
 TEST(DataModule, BusyCatalogueIsWaitedForThenTheOtherWriterIsNamed)
 {
+    SKIP_ON_SERVER();
     CatalogueFixture f;
     const QString path = f.home.path() + "catalogue.sqlite";
     // Another program holds the write lock until its input ends.

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "catalogue/dm_orvane.h"
+#include "support/pg_test_server.h"
 #include "support/test_home.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
-
-// The throwaway PostgreSQL server the test command starts for these tests
-// (scripts/pg_test_server.sh, a CTest fixture): its connection as the test role.
-bool TestServer(CatalogueServer& server, QString& why);
 
 // A database of its own on the test server for one test, dropped afterwards, and a data module
 // connected to it.
 struct ServerCatalogue
 {
     ScopedOrvaneHome home;
+    ScopedServerDatabase database;
     CatalogueServer server;
     TdmOrvane dm;
     bool ready = false;
