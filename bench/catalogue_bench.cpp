@@ -2,6 +2,8 @@
 #include "corpus.h"
 
 #include "catalogue/catalogue_browse.h"
+#include "catalogue/catalogue_copy.h"
+#include "catalogue/catalogue_dialect.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/catalogue_scan.h"
 #include "catalogue/catalogue_search.h"
@@ -12,6 +14,7 @@
 
 #include "explorer/mp3_list_model.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QVariant>
@@ -129,13 +132,15 @@ void fillCatalogue(QSqlDatabase& db, int count, int artists)
         "Tür",    "Über",   "Vögel",  "Wüste",  "Ýmir"};
     ScopedTransaction t(db);
     QSqlQuery q(db);
-    q.exec("INSERT INTO tblCollection (name) VALUES ('Bench A')");
-    q.exec("INSERT INTO tblCollection (name) VALUES ('Bench B')");
+    q.exec("INSERT INTO tblCollection (cid, name) VALUES (1, 'Bench A')");
+    q.exec("INSERT INTO tblCollection (cid, name) VALUES (2, 'Bench B')");
     QSqlQuery alias(db), folder(db), record(db);
     alias.prepare("INSERT INTO tblAlias (cid, name, mappath, roothasfiles, icoidx) "
-                  "VALUES (?, ?, ?, 0, 1)");
+                  "VALUES (?, ?, ?, 0, 1)" +
+                  DialectOf(db).ReturningId("aid"));
     folder.prepare("INSERT INTO tblTree (aid, parentid, name, alias, hasfiles) "
-                   "VALUES (?, ?, ?, ?, ?)");
+                   "VALUES (?, ?, ?, ?, ?)" +
+                   DialectOf(db).ReturningId("id"));
     record.prepare("INSERT INTO tblDetail (pid, filename, artist, title, album, year, songlength, "
                    "size, bitrate, frequency, tags, vbr_cbr, genre, track, artistsortorder, "
                    "titlesortorder, albumsortorder) VALUES (?, ?, ?, ?, ?, ?, '03:30', 4000000, "
@@ -149,7 +154,7 @@ void fillCatalogue(QSqlDatabase& db, int count, int artists)
         alias.addBindValue(QString("Disc %1").arg(a + 1));
         alias.addBindValue(QString("/music/disc%1/").arg(a + 1));
         alias.exec();
-        const int aid = alias.lastInsertId().toInt();
+        const int aid = int(InsertedId(db, alias));
         int top = -1;
         for (int f = 0; f < perAlias && made < count; ++f) {
             // Ten top folders, each with nine subfolders holding files.
@@ -161,7 +166,7 @@ void fillCatalogue(QSqlDatabase& db, int count, int artists)
             folder.addBindValue(name);
             folder.addBindValue(1);
             folder.exec();
-            const int id = folder.lastInsertId().toInt();
+            const int id = int(InsertedId(db, folder));
             if (isTop)
                 top = id;
             for (int r = 0; r < 100 && made < count; ++r, ++made) {
@@ -198,16 +203,59 @@ ListLayout resultLayout()
 
 } // namespace
 
+namespace {
+
+// Runs one statement in the server's own database "postgres".
+bool onServer(const CatalogueServer& server, const QString& sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "bench-admin");
+        admin.setHostName(server.host);
+        admin.setPort(server.port);
+        admin.setDatabaseName("postgres");
+        admin.setUserName(server.user);
+        admin.setPassword(server.password);
+        ok = admin.open() && QSqlQuery(admin).exec(sql);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase("bench-admin");
+    return ok;
+}
+
+} // namespace
+
 // The Database Explorer's work on a large catalogue, through the code the window calls: each
-// figure is the statement and the filling of the model the window shows.
+// figure is the statement and the filling of the model the window shows. With --server the
+// catalogue is a new database on that PostgreSQL server (made and dropped by the benchmark).
 int runRecordsBench(int argc, char** argv)
 {
     const int count = std::stoi(bench::option(argc, argv, "--count", "100000"));
     const int artists = std::stoi(bench::option(argc, argv, "--artists", "5000"));
+    const QString connection = QString::fromStdString(bench::option(argc, argv, "--server", ""));
     const int runs = 7;
     std::string dir = bench::makeTempFolder("records");
     TdmOrvane dm;
-    dm.OpenFile(QString::fromStdString(dir + "/catalogue.sqlite"));
+    CatalogueServer server;
+    if (!connection.isEmpty()) {
+        QString error;
+        if (!CatalogueServer::Parse(connection + " dbname=postgres", server, error)) {
+            std::fprintf(stderr, "--server: %s\n", qPrintable(error));
+            return 2;
+        }
+        server.database = QString("orvane_bench_%1").arg(QCoreApplication::applicationPid());
+        onServer(server, "DROP DATABASE IF EXISTS " + server.database);
+        if (!onServer(server, "CREATE DATABASE " + server.database + " ENCODING 'UTF8'")) {
+            std::fprintf(stderr, "cannot make a database on %s\n", qPrintable(server.Describe()));
+            return 1;
+        }
+        if (auto s = dm.OpenServer(server); !s) {
+            std::fprintf(stderr, "%s\n", qPrintable(s.message));
+            return 1;
+        }
+    } else {
+        dm.OpenFile(QString::fromStdString(dir + "/catalogue.sqlite"));
+    }
     QSqlDatabase& db = dm.database();
     fillCatalogue(db, count, artists);
     QSqlQuery analyse(db);
@@ -259,6 +307,18 @@ int runRecordsBench(int argc, char** argv)
     line(qPrintable(QString("one folder's records (%1 rows)").arg(folderRows)), folder);
     line(qPrintable(QString("search artist contains X AND year >= Y (%1 rows)").arg(found)),
          search);
+    if (connection.isEmpty()) {
+        // The catalogue file copied whole by the online backup, as "Backup Data..." does.
+        const QString file = QString::fromStdString(dir + "/catalogue.sqlite");
+        const Timing backup = timeOf(3, [&] {
+            cataloguecopy::CopyCatalogueFile(file, QString::fromStdString(dir + "/backup.sqlite"));
+        });
+        line("backup of the catalogue file", backup);
+    } else {
+        std::printf("  (on the PostgreSQL server %s)\n", qPrintable(server.Describe()));
+        dm.Close();
+        onServer(server, "DROP DATABASE IF EXISTS " + server.database + " WITH (FORCE)");
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }
