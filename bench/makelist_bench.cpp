@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 
 namespace {
@@ -139,6 +140,7 @@ int runRecordListBench(int argc, char** argv)
                 "writing\n",
                 count, plainSeconds, plainCpu, plainOk ? "" : " (failed)", htmlSeconds, htmlCpu,
                 htmlOk ? "" : " (failed)", after - before);
+    std::filesystem::remove_all(dir);
     return plainOk && htmlOk ? 0 : 1;
 }
 
@@ -155,44 +157,43 @@ int runMakelistBench(int argc, char** argv)
     warmCache(files);
 
     std::size_t checksum = 0;
-    const double read = bench::bestSeconds(3, [&] {
-        for (const auto& f : files) {
-            TMP3Object mp3;
-            mp3.LoadFromFile(f, true);
-            checksum += mp3.GetArtist().size();
-        }
-    });
     SilentProgress progress;
     const QString out = QString::fromStdString(dir) + "/list";
-    const double plain = bench::bestSeconds(3, [&] {
-        FileListSource source(names, TMP3Options{});
-        checksum += WritePlainList(out + ".txt", source, plainTemplate(), progress).ok();
-    });
-    const double html = bench::bestSeconds(3, [&] {
-        FileListSource source(names, TMP3Options{});
-        checksum += WriteHtmlPage(out + ".html", source, htmlTemplate(), progress).ok();
-    });
+    const std::function<void()> work[] = {
+        [&] {
+            for (const auto& f : files) {
+                TMP3Object mp3;
+                mp3.LoadFromFile(f, true);
+                checksum += mp3.GetArtist().size();
+            }
+        },
+        [&] {
+            FileListSource source(names, TMP3Options{});
+            checksum += WritePlainList(out + ".txt", source, plainTemplate(), progress).ok();
+        },
+        [&] {
+            FileListSource source(names, TMP3Options{});
+            checksum += WriteHtmlPage(out + ".html", source, htmlTemplate(), progress).ok();
+        },
+    };
+    // The three take turns, so that each meets the same state of the machine; the best of five
+    // turns counts, in wall clock and in this thread's processor time.
+    double wall[3] = {1e300, 1e300, 1e300};
+    double cpu[3] = {1e300, 1e300, 1e300};
+    for (int turn = 0; turn < 5; ++turn)
+        for (int k = 0; k < 3; ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            cpu[k] = std::min(cpu[k], bestProcessorSeconds(1, work[k]));
+            wall[k] = std::min(wall[k], timer.nsecsElapsed() / 1e9);
+        }
     std::printf("makelist: %zu files, wall clock: reading alone %.3f s, plain list %.3f s (ratio "
                 "%.2f), HTML page %.3f s (ratio %.2f) (target <= 1.30)\n",
-                files.size(), read, plain, plain / read, html, html / read);
-    const double readCpu = bestProcessorSeconds(3, [&] {
-        for (const auto& f : files) {
-            TMP3Object mp3;
-            mp3.LoadFromFile(f, true);
-            checksum += mp3.GetArtist().size();
-        }
-    });
-    const double plainCpu = bestProcessorSeconds(3, [&] {
-        FileListSource source(names, TMP3Options{});
-        checksum += WritePlainList(out + ".txt", source, plainTemplate(), progress).ok();
-    });
-    const double htmlCpu = bestProcessorSeconds(3, [&] {
-        FileListSource source(names, TMP3Options{});
-        checksum += WriteHtmlPage(out + ".html", source, htmlTemplate(), progress).ok();
-    });
+                files.size(), wall[0], wall[1], wall[1] / wall[0], wall[2], wall[2] / wall[0]);
     std::printf("makelist: processor time: reading alone %.3f s, plain list %.3f s (ratio %.2f), "
                 "HTML page %.3f s (ratio %.2f)\n",
-                readCpu, plainCpu, plainCpu / readCpu, htmlCpu, htmlCpu / readCpu);
+                cpu[0], cpu[1], cpu[1] / cpu[0], cpu[2], cpu[2] / cpu[0]);
     std::printf("(checksum %zu)\n", checksum);
+    std::filesystem::remove_all(dir);
     return 0;
 }

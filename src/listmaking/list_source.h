@@ -23,6 +23,7 @@ public:
     virtual const ListFieldSet& Fields() const = 0;
     // Only these fields are needed (empty: all).
     void SetFields(QList<int> fields) { m_fields = std::move(fields); }
+    const QList<int>& UsedFields() const { return m_fields; }
 
 protected:
     QList<int> m_fields;

@@ -8,11 +8,6 @@ namespace {
 
 constexpr char kCreatingList[] = "Creating list...";
 
-QByteArray line(const QString& text)
-{
-    return text.toUtf8() + "\r\n";
-}
-
 class ListFile
 {
 public:
@@ -21,7 +16,11 @@ public:
         m_error = m_writer.Open(fileName);
     }
     bool opened() const { return m_error.isEmpty(); }
-    void write(const QString& text) { m_writer.Write(line(text)); }
+    void write(const QString& text)
+    {
+        m_writer.WriteText(text);
+        m_writer.Write(QByteArrayLiteral("\r\n"));
+    }
     Result finish(Result result)
     {
         if (m_error.isEmpty())
@@ -46,6 +45,7 @@ template <typename RowLine>
 void eachRow(ListSource& rows, BatchProgress& progress, Result& result, RowLine rowLine)
 {
     TParseObject object(rows.Fields());
+    object.UseOnly(rows.UsedFields());
     const int total = rows.Count();
     progress.SetCommand(kCreatingList);
     progress.SetMaximum(total);
@@ -81,12 +81,29 @@ Result WritePlainList(const QString& outFile, ListSource& rows, const PlainTempl
     out.write(plain.header.join("\r\n"));
     rows.SetFields(FieldsUsedBy(plain.rows, rows.Fields()));
     const QList<int> rowFields = RowFields(plain.rows, rows.Fields());
+    // A line of placeholders depends only on which rows are empty: built once for each pattern.
+    QHash<quint64, QString> lines;
+    const bool patterned = plain.rows.size() <= 64;
     Result result;
     eachRow(rows, progress, result, [&](int, TParseObject& object) {
         object.SetUnknownText(plain.unknownText);
         if (plain.padding)
             object.PadNumbers();
-        out.write(object.Substitute(object.BuildLine(plain.rows, rowFields, plain.exclude)));
+        if (!patterned) {
+            out.write(object.Substitute(object.BuildLine(plain.rows, rowFields, plain.exclude)));
+            return;
+        }
+        quint64 empty = 0;
+        if (plain.exclude)
+            for (qsizetype r = 0; r < rowFields.size(); ++r)
+                if (rowFields[r] < 0 || object.Value(rowFields[r]).isEmpty())
+                    empty |= quint64(1) << r;
+        auto line = lines.constFind(empty);
+        if (line == lines.cend())
+            line = lines.insert(empty, object.BuildLine(plain.rows, rowFields, plain.exclude));
+        else if (!plain.exclude)
+            object.FillUnknown();
+        out.write(object.Substitute(*line));
     });
     out.write(plain.footer.join("\r\n"));
     return out.finish(result);
@@ -148,12 +165,15 @@ Result WriteHtmlPage(const QString& outFile, ListSource& rows, const HtmlTemplat
     }
     rows.SetFields(FieldsUsedBy(html.rows, rows.Fields()));
     const QList<int> rowFields = RowFields(html.rows, rows.Fields());
+    QList<HtmlCellTexts> cellTexts;
+    for (const HtmlRow& row : html.rows)
+        cellTexts.append(HtmlCellTexts(row, padding));
     Result result;
     QString line;
     eachRow(rows, progress, result, [&](int i, TParseObject& object) {
         if (html.padding)
             object.PadNumbers();
-        line.clear();
+        line.resize(0);
         if (html.useStripes) {
             line += u"\t<tr bgcolor=\"#";
             line += i % 2 == 1 ? html.stripe1 : html.stripe2;
@@ -162,7 +182,7 @@ Result WriteHtmlPage(const QString& outFile, ListSource& rows, const HtmlTemplat
             line += u"\t<tr>";
         }
         for (qsizetype r = 0; r < html.rows.size(); ++r)
-            object.AppendHtmlCell(line, html.rows[r], rowFields[r], padding);
+            object.AppendHtmlCell(line, cellTexts[r], rowFields[r]);
         line += u"</tr>";
         out.write(line);
     });

@@ -65,6 +65,37 @@ QList<int> fieldsUsedBy(const ListFieldSet& set, const QList<Row>& rows)
     return fields;
 }
 
+void appendHtmlEscaped(QString& out, const QString& text)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView entity;
+        switch (text[i].unicode()) {
+        case '&':
+            entity = QLatin1StringView("&amp;");
+            break;
+        case '<':
+            entity = QLatin1StringView("&lt;");
+            break;
+        case '>':
+            entity = QLatin1StringView("&gt;");
+            break;
+        case '"':
+            entity = QLatin1StringView("&quot;");
+            break;
+        default:
+            continue;
+        }
+        out += QStringView(text).mid(from, i - from);
+        out += entity;
+        from = i + 1;
+    }
+    if (from == 0 && out.isEmpty())
+        out = text; // nothing to escape: the value is shared, not copied
+    else
+        out += QStringView(text).mid(from);
+}
+
 } // namespace
 
 QList<int> FieldsUsedBy(const QList<PlainRow>& rows, const ListFieldSet& fields)
@@ -106,8 +137,15 @@ void TParseObject::Clear()
         m_values.resize(qsizetype(m_fields->Count()));
         return;
     }
-    for (QString& value : m_values)
-        value = QString();
+    const auto clear = [](QString& value) {
+        if (!value.isNull())
+            value = QString();
+    };
+    if (m_used.isEmpty())
+        std::for_each(m_values.begin(), m_values.end(), clear);
+    else
+        for (int i : m_used)
+            clear(m_values[i]);
 }
 
 void TParseObject::LoadValues(const TMP3Object& file, const QString& fileName,
@@ -120,10 +158,16 @@ void TParseObject::LoadValues(const TMP3Object& file, const QString& fileName,
         for (int i : fields)
             m_values[i] = QString::fromStdString(FileFieldValue(i, file)).trimmed();
     }
-    const QString name = fileName.mid(fileName.lastIndexOf('/') + 1);
+    // The file-name fields, unless the fields given leave them out.
+    const auto wanted = [&fields](int index) {
+        return index >= 0 && (fields.isEmpty() || fields.contains(index));
+    };
+    if (!wanted(m_fullFileName) && !wanted(m_fileName) && !wanted(m_path))
+        return;
+    const qsizetype nameStart = fileName.lastIndexOf('/') + 1;
     m_values[m_fullFileName] = fileName;
-    m_values[m_fileName] = name;
-    m_values[m_path] = fileName.left(fileName.size() - name.size());
+    m_values[m_fileName] = fileName.mid(nameStart);
+    m_values[m_path] = fileName.left(nameStart);
 }
 
 void TParseObject::SetValue(int field, const QString& value)
@@ -141,9 +185,15 @@ void TParseObject::LoadSampleValues()
 
 void TParseObject::FillUnknown()
 {
-    for (int i = 0; i < m_values.size(); ++i)
+    const auto fill = [this](int i) {
         if (!m_fields->NeverUnknown(i) && m_values[i].isEmpty())
             m_values[i] = m_unknown;
+    };
+    if (m_used.isEmpty())
+        for (int i = 0; i < m_values.size(); ++i)
+            fill(i);
+    else
+        std::for_each(m_used.begin(), m_used.end(), fill);
 }
 
 void TParseObject::PadNumbers()
@@ -165,10 +215,19 @@ QString TParseObject::PlaceholderOf(const QString& fieldName) const
     return index < 0 ? QString() : m_fields->At(index).placeholder;
 }
 
-const QList<TParseObject::Piece>& TParseObject::piecesOf(const QString& text) const
+QList<TParseObject::Piece> TParseObject::piecesOf(const QString& text) const
 {
+    for (const Recent& recent : m_recent)
+        if (text.isSharedWith(recent.text))
+            return recent.pieces;
+    const auto remember = [this, &text](const QList<Piece>& pieces) {
+        if (m_recent.size() >= 8)
+            m_recent.removeFirst();
+        m_recent.append({text, pieces});
+        return pieces;
+    };
     if (const auto found = m_pieces.constFind(text); found != m_pieces.cend())
-        return *found;
+        return remember(*found);
     if (m_pieces.size() >= 1024)
         m_pieces.clear();
     QList<Piece> pieces;
@@ -194,12 +253,13 @@ const QList<TParseObject::Piece>& TParseObject::piecesOf(const QString& text) co
     }
     if (from < text.size())
         pieces.append({from, text.size() - from, -1});
-    return *m_pieces.insert(text, pieces);
+    m_pieces.insert(text, pieces);
+    return remember(pieces);
 }
 
 QString TParseObject::Substitute(const QString& text, ValueEscaping escaping) const
 {
-    const QList<Piece>& pieces = piecesOf(text);
+    const QList<Piece> pieces = piecesOf(text);
     QString result;
     result.reserve(text.size() + 64);
     for (const Piece& piece : pieces) {
@@ -228,64 +288,43 @@ QString TParseObject::BuildLine(const QList<PlainRow>& rows, const QList<int>& r
     return buildLine(*this, *m_fields, rows, rowFields, excludeEmpty);
 }
 
+HtmlCellTexts::HtmlCellTexts(const HtmlRow& row, const QString& padding)
+    : open("<TD class=\"" + row.cssClass + "\">"),
+      close(padding + "</TD>"),
+      prefix(row.prefix),
+      suffix(row.suffix),
+      prefixHasFields(row.prefix.contains('%')),
+      suffixHasFields(row.suffix.contains('%'))
+{
+}
+
 QString TParseObject::HtmlCell(const HtmlRow& row, const QString& padding) const
 {
     QString cell;
-    AppendHtmlCell(cell, row, m_fields->IndexOfName(row.value), padding);
+    AppendHtmlCell(cell, HtmlCellTexts(row, padding), m_fields->IndexOfName(row.value));
     return cell;
 }
 
-void TParseObject::AppendHtmlCell(QString& out, const HtmlRow& row, int field,
-                                  const QString& padding) const
+void TParseObject::AppendHtmlCell(QString& out, const HtmlCellTexts& column, int field) const
 {
-    out += u"<TD class=\"";
-    out += row.cssClass;
-    out += u"\">";
+    out += column.open;
     if (field < 0 || m_values[field].isEmpty()) {
-        out += u"&nbsp;";
+        out += QLatin1StringView("&nbsp;");
     } else {
         // The row's own texts may name other fields too.
-        const auto text = [&](const QString& t) {
-            if (t.contains('%'))
-                out += Substitute(t, ValueEscaping::Html);
-            else
-                out += t;
-        };
-        text(row.prefix);
-        out += HtmlEscaped(m_values[field]);
-        text(row.suffix);
+        out += column.prefixHasFields ? Substitute(column.prefix, ValueEscaping::Html)
+                                      : column.prefix;
+        appendHtmlEscaped(out, m_values[field]);
+        out += column.suffixHasFields ? Substitute(column.suffix, ValueEscaping::Html)
+                                      : column.suffix;
     }
-    out += padding;
-    out += u"</TD>";
+    out += column.close;
 }
 
 QString HtmlEscaped(const QString& text)
 {
-    static const auto special = [](QChar c) {
-        return c == '&' || c == '<' || c == '>' || c == '"';
-    };
-    if (std::none_of(text.begin(), text.end(), special))
-        return text;
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    appendHtmlEscaped(out, text);
     return out;
 }
 

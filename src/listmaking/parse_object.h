@@ -29,6 +29,16 @@ struct HtmlRow
     bool operator==(const HtmlRow&) const = default;
 };
 
+// The fixed texts of one column's cells, made once for a whole list.
+struct HtmlCellTexts
+{
+    HtmlCellTexts(const HtmlRow& row, const QString& padding);
+    QString open;  // "<TD class=...>"
+    QString close; // the padding and "</TD>"
+    QString prefix, suffix;
+    bool prefixHasFields, suffixHasFields;
+};
+
 // How values are written into a text: as they are, or escaped for HTML.
 enum class ValueEscaping { None, Html };
 
@@ -43,6 +53,9 @@ public:
 
     // Every value empty (the unknown text stays).
     void Clear();
+    // Only these fields are read (a list reads those its rows show; empty: all): clearing and
+    // filling with the unknown text leave the others alone.
+    void UseOnly(const QList<int>& fields) { m_used = fields; }
     void SetUnknownText(const QString& text) { m_unknown = text; }
     QString UnknownText() const { return m_unknown; }
 
@@ -81,8 +94,8 @@ public:
     QString BuildLine(const QList<PlainRow>& rows, const QList<int>& rowFields, bool excludeEmpty);
     // One table cell: the row's texts around the value (values HTML-escaped), "&nbsp;" for none.
     QString HtmlCell(const HtmlRow& row, const QString& padding) const;
-    // The cell appended to out, the row's field index looked up once.
-    void AppendHtmlCell(QString& out, const HtmlRow& row, int field, const QString& padding) const;
+    // The cell appended to out, with the column's texts and field index made once.
+    void AppendHtmlCell(QString& out, const HtmlCellTexts& column, int field) const;
 
 private:
     // A text between placeholders (field -1) or a placeholder's field, as offsets into the text.
@@ -92,7 +105,7 @@ private:
         qsizetype length;
         int field;
     };
-    const QList<Piece>& piecesOf(const QString& text) const;
+    QList<Piece> piecesOf(const QString& text) const;
 
     const ListFieldSet* m_fields;
     QStringList m_values;
@@ -100,6 +113,15 @@ private:
     int m_fullFileName, m_fileName, m_path;
     // Texts already split into pieces: a list substitutes the same few lines file after file.
     mutable QHash<QString, QList<Piece>> m_pieces;
+    // The texts substituted last and their pieces: a list substitutes a few lines again and
+    // again, the same strings, found by their data without hashing them.
+    struct Recent
+    {
+        QString text;
+        QList<Piece> pieces;
+    };
+    mutable QList<Recent> m_recent;
+    QList<int> m_used;
 };
 
 // The field index of each row (-1 for a row that is no field).

@@ -1,5 +1,7 @@
 #include "base/files/replacing_file_writer.h"
 
+#include <QStringEncoder>
+
 #include "base/files/local_path.h"
 #include "tags/file/file_access.h"
 #include "tags/file/save_intent.h"
@@ -95,12 +97,30 @@ bool ReplacingFileWriter::Write(const QByteArray& bytes)
     if (m_fd < 0 || m_error != 0)
         return false;
     m_buffer += bytes;
-    if (m_buffer.size() >= kBufferBytes) {
-        if (!writeAll(m_fd, m_buffer))
-            m_error = errno;
-        m_buffer.clear();
-    }
+    flushIfFull();
     return m_error == 0;
+}
+
+bool ReplacingFileWriter::WriteText(QStringView text)
+{
+    if (m_fd < 0 || m_error != 0)
+        return false;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype used = m_buffer.size();
+    m_buffer.resize(used + encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(m_buffer.data() + used, text);
+    m_buffer.resize(end - m_buffer.constData());
+    flushIfFull();
+    return m_error == 0;
+}
+
+void ReplacingFileWriter::flushIfFull()
+{
+    if (m_buffer.size() < kBufferBytes)
+        return;
+    if (!writeAll(m_fd, m_buffer))
+        m_error = errno;
+    m_buffer.resize(0); // keeps its room for the next lines
 }
 
 QString ReplacingFileWriter::Commit()

@@ -22,10 +22,13 @@ public:
     QString Open(const QString& path);
     // False once a write failed; Commit() then gives the reason.
     bool Write(const QByteArray& bytes);
+    // The text as UTF-8, encoded straight into the buffer.
+    bool WriteText(QStringView text);
     QString Commit();
 
 private:
     void abandon();
+    void flushIfFull();
 
     std::string m_target;
     std::string m_folder;
