@@ -25,5 +25,6 @@ int runSync(QStringList args);
 int runOrganize(QStringList args);
 int runRename(QStringList args);
 int runFn2tag(QStringList args);
+int runLookup(QStringList args);
 
 } // namespace cli

@@ -44,6 +44,9 @@ const std::array kCommands = {
     cli::Command{"fn2tag",
                  "fn2tag --template NAME|--pattern TEXT [--preview] FILE...  tags from file names",
                  cli::runFn2tag},
+    cli::Command{"lookup",
+                 "lookup [--service NAME] [--json] [--apply N] FILE...  the album from a CD database",
+                 cli::runLookup},
 };
 
 void printUsage()
