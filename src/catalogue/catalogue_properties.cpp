@@ -178,6 +178,9 @@ SqlStatus UpdateAlias(QSqlDatabase& db, int aid, const QString& name, int iconIn
 QString FormatCatalogueDate(const QString& prefix, const QString& date, const QString& time,
                             const QLocale& locale)
 {
+    // A row made without dates (by another program) shows none rather than bare separators.
+    if (date.isEmpty() && time.isEmpty())
+        return prefix.trimmed();
     const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
     const QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     const QString dateSeparator = separatorIn(dateFormat, "/");

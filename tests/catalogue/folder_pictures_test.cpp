@@ -186,4 +186,5 @@ TEST(CatalogueProperties, DatesFollowTheLocalesOrderAndSeparators)
               "03/15/2001, 14:05:09");
     EXPECT_EQ(FormatCatalogueDate("", "20010315", "140509", QLocale("sv_SE")),
               "2001-03-15, 14:05:09");
+    EXPECT_EQ(FormatCatalogueDate("Create Date: ", "", "", QLocale("de_DE")), "Create Date:");
 }

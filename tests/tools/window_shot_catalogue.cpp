@@ -3,12 +3,27 @@
 #include "base/settings/reg_object.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/scoped_transaction.h"
+#include "catalogue/folder_pictures.h"
+#include "catalogue/ui/catalogue_dialogs.h"
+#include "catalogue/ui/catalogue_node_tools.h"
+#include "catalogue/ui/frm_attach_picture.h"
+#include "catalogue/ui/frm_data_backup.h"
 #include "catalogue/ui/frm_database_explorer.h"
+#include "catalogue/ui/frm_folder_picture_viewer.h"
+#include "catalogue/ui/frm_node_properties.h"
 #include "explorer/explorer_window_fakes.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "window_shot.h"
 
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QFile>
+#include <QImageWriter>
 #include <QItemSelectionModel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -112,13 +127,56 @@ void fill(QSqlDatabase& db)
     t.commit();
 }
 
-std::unique_ptr<QWidget> databaseExplorer()
+// A cover: a dusk gradient with a sun and the album's name, as JPEG bytes.
+QByteArray coverJpeg()
+{
+    QImage image(320, 320, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, 320);
+    sky.setColorAt(0, QColor(22, 34, 84));
+    sky.setColorAt(0.6, QColor(196, 92, 70));
+    sky.setColorAt(1, QColor(250, 196, 120));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 226, 160));
+    p.drawEllipse(QPoint(160, 230), 60, 60);
+    p.fillRect(0, 250, 320, 70, QColor(18, 40, 60));
+    p.setPen(Qt::white);
+    p.setFont(QFont("Sans", 22, QFont::Bold));
+    p.drawText(QRect(0, 24, 320, 40), Qt::AlignCenter, "Open Water");
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(85);
+    writer.write(image);
+    return bytes;
+}
+
+TdmOrvane& sampleCatalogue()
 {
     CatalogueSample& s = sample();
     if (!s.catalogue.isOpen()) {
         s.catalogue.OpenFile(s.dir.path() + "/catalogue.sqlite");
         fill(s.catalogue.database());
     }
+    return s.catalogue;
+}
+
+// The id of a folder of the sample by its name.
+int folderId(const QString& name)
+{
+    QSqlQuery q(sampleCatalogue().database());
+    q.prepare("SELECT id FROM tblTree WHERE name = ?");
+    q.addBindValue(name);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+std::unique_ptr<QWidget> databaseExplorer()
+{
+    CatalogueSample& s = sample();
+    sampleCatalogue();
     auto window = std::make_unique<TfrmZUZavuzuzi>(s.services, s.settings, s.catalogue);
     window->setWindowFlags(Qt::Window);
     window->resize(1120, 560);
@@ -131,9 +189,103 @@ std::unique_ptr<QWidget> databaseExplorer()
     return window;
 }
 
+// The explorer on a folder with a picture: the picture panel beside the tree.
+std::unique_ptr<QWidget> folderPicturePanel()
+{
+    CatalogueSample& s = sample();
+    const int folder = folderId("Open Water");
+    folderpictures::AttachPicture(sampleCatalogue().database(), folder, coverJpeg(),
+                                  "Open Water, front cover", 320, 320);
+    CatalogueTools tools;
+    AddCatalogueNodeTools(tools, s.settings);
+    auto window =
+        std::make_unique<TfrmZUZavuzuzi>(s.services, s.settings, s.catalogue, std::move(tools));
+    window->setWindowFlags(Qt::Window);
+    window->resize(1120, 560);
+    window->treeviewDBE->expandAll();
+    window->SelectNode({"Home Music", "Music disk", "Northern Lights", "Open Water"});
+    return window;
+}
+
+std::unique_ptr<QWidget> attachPicture()
+{
+    static CatalogueDialogs dialogs;
+    const QString file = sample().dir.path() + "/cover.jpg";
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(coverJpeg());
+    out.close();
+    auto form = std::make_unique<TfrmAttachPicture>(sampleCatalogue().database(),
+                                                    folderId("Open Water"), "Open Water", true,
+                                                    sample().dir.path() + "/", dialogs);
+    form->ChooseFile(file);
+    return form;
+}
+
+std::unique_ptr<QWidget> pictureViewer()
+{
+    const QString file = sample().dir.path() + "/dbpic.jpg";
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(coverJpeg());
+    out.close();
+    return std::make_unique<TfrmFolderPictureViewer>(file, "Open Water, front cover");
+}
+
+std::unique_ptr<QWidget> collectionProperties()
+{
+    static CatalogueDialogs dialogs;
+    QString message;
+    QSqlQuery q(sampleCatalogue().database());
+    q.exec("SELECT cid FROM tblCollection WHERE name = 'Home Music'");
+    const int cid = q.next() ? q.value(0).toInt() : 1;
+    return std::unique_ptr<QWidget>(TfrmCollectionProperties::Create(
+        sampleCatalogue().database(), cid, "Home Music", dialogs, nullptr, message));
+}
+
+std::unique_ptr<QWidget> aliasProperties()
+{
+    static CatalogueDialogs dialogs;
+    QString message;
+    QSqlQuery q(sampleCatalogue().database());
+    q.exec("SELECT aid FROM tblAlias WHERE name = 'Music disk'");
+    const int aid = q.next() ? q.value(0).toInt() : 1;
+    return std::unique_ptr<QWidget>(TfrmAliasProperties::Create(
+        sampleCatalogue().database(), aid, "Music disk", dialogs, nullptr, message));
+}
+
+std::unique_ptr<QWidget> dataBackup()
+{
+    static CatalogueDialogs dialogs;
+    auto form = std::make_unique<TfrmDataBackup>(databackup::ProgramDataFolders("Orvane", "Orvane97"),
+                                                 sample().services, dialogs);
+    form->rbCustom->setChecked(true);
+    form->chkWallpapers->setChecked(false);
+    form->edtDestination->setText("/media/backup/");
+    return form;
+}
+
+std::unique_ptr<QWidget> dataRestore()
+{
+    static CatalogueDialogs dialogs;
+    auto form = std::make_unique<TfrmDataRestore>(
+        databackup::ProgramDataFolders("Orvane", "Orvane97"), databackup::CatalogueHooks{},
+        sample().services, dialogs);
+    form->edtRestorePath->setText("/media/backup/Orvane-Backup/");
+    return form;
+}
+
 } // namespace
 
 std::vector<Shot> CatalogueShots()
 {
-    return {{"database-explorer", "database-explorer.png", databaseExplorer}};
+    return {{"database-explorer", "database-explorer.png", databaseExplorer},
+            {"folder-picture-panel", "catalogue-folder-picture.png", folderPicturePanel},
+            {"attach-picture", "catalogue-attach-picture.png", attachPicture},
+            {"picture-viewer", "catalogue-picture-viewer.png", pictureViewer},
+            {"collection-properties", "catalogue-collection-properties.png",
+             collectionProperties},
+            {"alias-properties", "catalogue-alias-properties.png", aliasProperties},
+            {"data-backup", "data-backup.png", dataBackup},
+            {"data-restore", "data-restore.png", dataRestore}};
 }
