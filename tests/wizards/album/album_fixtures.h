@@ -11,6 +11,10 @@
 // server on 127.0.0.1 that answers with recorded-shape replies.
 namespace albumfixtures {
 
+// The one application object of the test program: the fake servers run in the test's thread,
+// served by the event loops of the lookups.
+void EnsureApp();
+
 // MPEG-1 Layer III frames lasting seconds + 0.2 s (48 kHz, 32 kbit/s, 24 ms a frame).
 ByteVector audioOfSeconds(int seconds);
 // Writes bytes to path; false when it cannot.

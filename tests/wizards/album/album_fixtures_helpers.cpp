@@ -1,12 +1,22 @@
 #include "album_fixtures.h"
 
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTcpSocket>
 #include <QUrl>
 
 namespace albumfixtures {
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "unit_wizards_album";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
 
 ByteVector audioOfSeconds(int seconds)
 {

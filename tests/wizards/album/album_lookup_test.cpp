@@ -22,16 +22,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-// The fake servers run in the test's thread: the lookups' local event loops serve them.
-QCoreApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "unit_wizards_album";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // libdiscid's own ids for a TOC, the reference the computed ones must equal.
 void LibDiscIds(const DiscToc& toc, QString& cddb, QString& musicBrainz)
 {
@@ -295,7 +285,7 @@ LookupSettings SettingsFor(quint16 port)
 
 TEST(DiscLookup, EveryReplyShapeOfBothServices)
 {
-    App();
+    EnsureApp();
     struct Case {
         Shape shape;
         int cddbDiscs;
@@ -336,7 +326,7 @@ TEST(DiscLookup, EveryReplyShapeOfBothServices)
 
 TEST(DiscLookup, RequestsCarryTheTocTheIdsAndTheGreeting)
 {
-    App();
+    EnsureApp();
     const DiscToc toc = TocFromLengths({185, 240, 179});
     FakeHttpServer server([](const QString& target) {
         return target.startsWith("/ws/2/") ? MusicBrainzReplyFor(Shape::Exact, target)
@@ -361,7 +351,7 @@ TEST(DiscLookup, RequestsCarryTheTocTheIdsAndTheGreeting)
 
 TEST(DiscLookup, TheOtherServiceIsAskedWhenTheFirstFindsNothing)
 {
-    App();
+    EnsureApp();
     const DiscToc toc = TocFromLengths({185, 240, 179});
     FakeHttpServer server([](const QString& target) {
         return target.startsWith("/ws/2/") ? MusicBrainzReplyFor(Shape::NoMatch, target)
@@ -376,7 +366,7 @@ TEST(DiscLookup, TheOtherServiceIsAskedWhenTheFirstFindsNothing)
 
 TEST(DiscLookup, MusicBrainzRequestsAreASecondApart)
 {
-    App();
+    EnsureApp();
     const DiscToc toc = TocFromLengths({185, 240, 179});
     FakeHttpServer server([](const QString& t) { return MusicBrainzReplyFor(Shape::Exact, t); });
     MusicBrainzClient client(SettingsFor(server.port()));
