@@ -94,10 +94,14 @@ SqlStatus TdmOrvane::ConnectCatalogue(int jetMajor, const CatalogueSettings& set
         log("Orvane-DB", "Connection passed..");
         return {};
     }
-    SqlStatus opened = OpenFile(DatabaseFileForSource(source), settings.password);
+    const QString file = DatabaseFileForSource(source);
+    SqlStatus opened = OpenFile(file, settings.password);
     if (!opened) {
-        log("Orvane-DB", "Connection FAILED..");
-        return SqlStatus::failure("Error connecting to the database. See orvane.log for details.");
+        // The file and the reason, in the log and in the message: a damaged or locked catalogue
+        // is the user's to repair or free, and the message says which file it is.
+        log("Orvane-DB", "Connection FAILED.. " + file + ": " + opened.message);
+        return SqlStatus::failure("Error connecting to the database. See orvane.log for details.\r\n\r\n" +
+                                  file + ": " + opened.message);
     }
     log("Orvane-DB", "Connection passed..");
     return {};

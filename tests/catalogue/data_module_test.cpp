@@ -133,18 +133,41 @@ TEST(DataModule, ConnectChoosesTheSourceByEngineVersionAndLogsTheOutcome)
     }
 }
 
-TEST(DataModule, FailedConnectionLogsFailedAndReturnsTheUsersMessage)
+// A catalogue that cannot be opened (a folder in its place, a damaged file) is named with the
+// reason in the message and the log, and a damaged file is left byte for byte as it was.
+TEST(DataModule, FailedConnectionNamesTheFileAndLeavesItAsItIs)
 {
-    ScopedOrvaneHome home;
-    QDir().mkpath(home.path() + "data/Databases/Orvane.sqlite"); // a folder cannot be opened
-    TdmOrvane dm;
-    QStringList log;
-    auto s = dm.ConnectCatalogue(4, CatalogueSettings{}, [&](const QString&, const QString& m) {
-        log.append(m);
-    });
-    EXPECT_FALSE(s.ok);
-    EXPECT_EQ(s.message, "Error connecting to the database. See orvane.log for details.");
-    EXPECT_EQ(log, QStringList({"Connecting to Access2k database.", "Connection FAILED.."}));
+    const QByteArray damaged =
+        QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4000, '\x5a');
+    for (const bool folder : {true, false}) {
+        ScopedOrvaneHome home;
+        const QString file = home.path() + "data/Databases/Orvane.sqlite";
+        if (folder) {
+            QDir().mkpath(file);
+        } else {
+            QDir().mkpath(home.path() + "data/Databases");
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(damaged);
+        }
+        TdmOrvane dm;
+        QStringList log;
+        auto s = dm.ConnectCatalogue(4, CatalogueSettings{},
+                                     [&](const QString&, const QString& m) { log.append(m); });
+        EXPECT_FALSE(s.ok);
+        EXPECT_TRUE(s.message.startsWith(
+            "Error connecting to the database. See orvane.log for details.\r\n\r\n" + file + ": "))
+            << s.message.toStdString();
+        ASSERT_EQ(log.size(), 2);
+        EXPECT_EQ(log[0], "Connecting to Access2k database.");
+        EXPECT_TRUE(log[1].startsWith("Connection FAILED.. " + file + ": ")) << log[1].toStdString();
+        if (!folder) {
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            EXPECT_EQ(in.readAll(), damaged);
+            EXPECT_FALSE(QFile::exists(file + "-wal"));
+        }
+    }
 }
 
 TEST(DataModule, VocabulariesStartWithAnEmptyEntry)
