@@ -347,6 +347,13 @@ public:
     }
     QString FoldedTerm(const QString& column) const override
     {
+        // The sort orders the value views group by, and the texts searched most, keep their
+        // folded text in a stored column: a view or search reads it rather than folding every
+        // record again.
+        static const QStringList keyed = {"artistsortorder", "albumsortorder", "titlesortorder",
+                                          "artist", "title", "album"};
+        if (keyed.contains(column.section('.', -1), Qt::CaseInsensitive))
+            return column + "_fold";
         return "orvane_fold(" + column + ')';
     }
     QString UserPattern(const QString& pattern) const override

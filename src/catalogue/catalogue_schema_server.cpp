@@ -40,7 +40,13 @@ const char* const kTables[] = {
     " year TEXT, songlength TEXT, size BIGINT, bpm TEXT, genre TEXT, tags INTEGER, track TEXT,"
     " cd TEXT, vbr_cbr INTEGER, bitrate INTEGER, frequency INTEGER, tempo TEXT, mood TEXT,"
     " rating TEXT, featured_artist TEXT, artistsortorder TEXT, titlesortorder TEXT,"
-    " albumsortorder TEXT)",
+    " albumsortorder TEXT,"
+    " artistsortorder_fold TEXT GENERATED ALWAYS AS (orvane_fold(artistsortorder)) STORED,"
+    " titlesortorder_fold TEXT GENERATED ALWAYS AS (orvane_fold(titlesortorder)) STORED,"
+    " albumsortorder_fold TEXT GENERATED ALWAYS AS (orvane_fold(albumsortorder)) STORED,"
+    " artist_fold TEXT GENERATED ALWAYS AS (orvane_fold(artist)) STORED,"
+    " title_fold TEXT GENERATED ALWAYS AS (orvane_fold(title)) STORED,"
+    " album_fold TEXT GENERATED ALWAYS AS (orvane_fold(album)) STORED)",
 
     // rowid keeps the order favourites were added in, as a catalogue file's row ids do.
     "CREATE TABLE IF NOT EXISTS tblFavoriter ("
@@ -63,8 +69,9 @@ const char* const kTables[] = {
     "CREATE INDEX IF NOT EXISTS idxBlobTree ON tblBlob(treeid)",
     "CREATE UNIQUE INDEX IF NOT EXISTS idxCollectionName ON tblCollection(orvane_fold(name))",
     "CREATE UNIQUE INDEX IF NOT EXISTS idxAliasName ON tblAlias(cid, orvane_fold(name))",
-    "CREATE INDEX IF NOT EXISTS idxDetailArtistSort ON tblDetail(orvane_fold(artistsortorder))",
-    "CREATE INDEX IF NOT EXISTS idxDetailAlbumSort ON tblDetail(orvane_fold(albumsortorder))",
+    "CREATE INDEX IF NOT EXISTS idxDetailArtistSort ON tblDetail(artistsortorder_fold)",
+    "CREATE INDEX IF NOT EXISTS idxDetailAlbumSort ON tblDetail(albumsortorder_fold)",
+    "CREATE INDEX IF NOT EXISTS idxDetailTitleSort ON tblDetail(titlesortorder_fold)",
 
     "CREATE TABLE IF NOT EXISTS orvane_catalogue ("
     " application_id INTEGER NOT NULL, version INTEGER NOT NULL)",
