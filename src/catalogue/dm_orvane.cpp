@@ -301,6 +301,18 @@ SqlStatus TdmOrvane::OpenServer(const CatalogueServer& server)
     return {};
 }
 
+bool TdmOrvane::KeepConnected()
+{
+    if (!m_server)
+        return isOpen();
+    if (isOpen()) {
+        QSqlQuery ping(m_db);
+        if (ping.exec("SELECT 1"))
+            return true;
+    }
+    return bool(OpenServer(m_serverSettings));
+}
+
 QString CatalogueServer::Describe() const
 {
     QString text = QString("%1:%2/%3").arg(host.isEmpty() ? "localhost" : host).arg(port).arg(database);

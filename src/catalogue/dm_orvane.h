@@ -62,6 +62,9 @@ public:
     // schema. Every message names the server.
     SqlStatus OpenServer(const CatalogueServer& server);
     bool isServer() const { return m_server; }
+    // A server connection that was lost (the server restarted, the network dropped) is made
+    // again; true when the catalogue can be used. A file connection is left as it is.
+    bool KeepConnected();
     bool isOpen() const;
     // Closes the connection (restoring the catalogue's file replaces it underneath).
     void Close();

@@ -115,6 +115,8 @@ void TfrmZUZavuzuzi::clearList()
 void TfrmZUZavuzuzi::actRefreshExecute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A catalogue server that dropped the connection (in a scan, say) is reconnected here.
+    m_catalogue.KeepConnected();
     m_refreshing = true;
     DBEListView->ClearItems();
     QSqlDatabase& db = m_catalogue.database();

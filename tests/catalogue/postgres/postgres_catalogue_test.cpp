@@ -320,7 +320,8 @@ TEST(PostgresCatalogue, ADroppedConnectionMidScanLeavesNoPartialAlias)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM tblTree").toInt(), 0);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM tblDetail").toInt(), 0);
 
-    ASSERT_TRUE(dm.Reopen().ok);
+    // The program stays usable: the connection is made again.
+    EXPECT_TRUE(dm.KeepConnected());
     CatalogueScan again(dm, titledByName);
     const SqlStatus retried = again.AddAlias(cid, "Main", music, "Dropped", 1);
     EXPECT_TRUE(retried.ok) << retried.message.toStdString();
