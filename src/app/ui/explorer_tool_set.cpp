@@ -3,6 +3,7 @@
 #include "explorer/ui/ate/ate_openers.h"
 #include "listmaking/ui/make_list_opener.h"
 #include "tools/ui/batch_tool_openers.h"
+#include "wizards/album/ui/album_openers.h"
 #include "wizards/naming/ui/naming_openers.h"
 
 ExplorerTools MakeExplorerTools(TRegObject& settings)
@@ -24,5 +25,7 @@ ExplorerTools MakeExplorerTools(TRegObject& settings)
     tools.filenameToTagWizard = [&settings](ExplorerToolRequest& r) {
         OpenFilenameToTagWizard(r, settings);
     };
+    tools.easyTagWizard = [&settings](ExplorerToolRequest& r) { OpenEasyTagWizard(r, settings); };
+    tools.cddbWizard = [&settings](ExplorerToolRequest& r) { OpenCDDBWizard(r, settings); };
     return tools;
 }
