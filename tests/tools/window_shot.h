@@ -26,3 +26,5 @@ std::vector<Shot> BatchToolShots();
 std::vector<Shot> AteShots();
 // The Database Explorer (window_shot_catalogue.cpp).
 std::vector<Shot> CatalogueShots();
+// The rename wizard and the filename-to-tag wizard (window_shot_naming.cpp).
+std::vector<Shot> NamingShots();

@@ -524,8 +524,10 @@ void TfrmRenameWizard::fillPreview()
     for (const RenamePlan::Step& step : m_plan->steps()) {
         auto* item = new QTreeWidgetItem({step.folder, step.oldName, step.newName, step.problem});
         if (!step.problem.isEmpty())
-            for (int c = 0; c < 4; ++c)
+            for (int c = 0; c < 4; ++c) {
                 item->setForeground(c, QColor(0x80, 0, 0));
+                item->setToolTip(c, step.problem);
+            }
         m_preview->addTopLevelItem(item);
     }
     for (int c = 0; c < 3; ++c)
