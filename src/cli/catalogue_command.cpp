@@ -244,11 +244,9 @@ int runCatalogue(QStringList args)
         return 0;
     }
     // An option without its value must not fall back to the user's own catalogue.
-    for (const char* option : {"--database", "--icon", "--engine"}) {
-        const qsizetype at = args.indexOf(option);
-        if (at >= 0 && (at + 1 >= args.size() || args[at + 1].startsWith("--")))
-            return usageError(QString(option) + " needs a value");
-    }
+    if (const QString option = optionWithoutValue(args, {"--database", "--icon", "--engine"});
+        !option.isEmpty())
+        return usageError(option + " needs a value");
     const TRegObject settings;
     QString databaseFile = takeOption(args, "--database");
     const QString engine = takeOption(args, "--engine");

@@ -34,14 +34,11 @@ int runCatalogueMakelist(QStringList args)
         printLine(kUsage);
         return 0;
     }
-    for (const char* option : {"--template", "--out"}) {
-        const qsizetype at = args.indexOf(option);
-        if (at < 0 || at + 1 >= args.size() || args[at + 1].startsWith("--"))
-            return usageError(QString(option) + " needs a value");
-    }
-    const qsizetype databaseAt = args.indexOf("--database");
-    if (databaseAt >= 0 && (databaseAt + 1 >= args.size() || args[databaseAt + 1].startsWith("--")))
-        return usageError("--database needs a value");
+    if (const QString option = optionWithoutValue(args, {"--template", "--out"}, true);
+        !option.isEmpty())
+        return usageError(option + " needs a value");
+    if (const QString option = optionWithoutValue(args, {"--database"}); !option.isEmpty())
+        return usageError(option + " needs a value");
     const TRegObject settings;
     QString databaseFile = takeOption(args, "--database");
     if (databaseFile.isEmpty())

@@ -43,4 +43,15 @@ bool takeFlag(QStringList& args, const QString& name)
     return args.removeAll(name) > 0;
 }
 
+QString optionWithoutValue(const QStringList& args, std::initializer_list<const char*> options,
+                           bool required)
+{
+    for (const char* option : options) {
+        const qsizetype at = args.indexOf(option);
+        if (at < 0 ? required : at + 1 >= args.size() || args[at + 1].startsWith("--"))
+            return option;
+    }
+    return {};
+}
+
 } // namespace cli

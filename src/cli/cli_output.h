@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 // Output of the command-line verbs: text for people on stdout, messages on stderr, JSON for
 // scripts.
@@ -16,5 +17,9 @@ void printJson(const QJsonValue& value);
 QString takeOption(QStringList& args, const QString& name, const QString& fallback = QString());
 // Takes "--name" out of args; true when it was there.
 bool takeFlag(QStringList& args, const QString& name);
+// The first of the options that stands without a value (at the end, or before another "--"
+// option), or that is missing when required; empty when none.
+QString optionWithoutValue(const QStringList& args, std::initializer_list<const char*> options,
+                           bool required = false);
 
 } // namespace cli

@@ -29,11 +29,9 @@ int runMakelist(QStringList args)
         printLine(kUsage);
         return 0;
     }
-    for (const char* option : {"--template", "--out"}) {
-        const qsizetype at = args.indexOf(option);
-        if (at < 0 || at + 1 >= args.size() || args[at + 1].startsWith("--"))
-            return usageError(QString(option) + " needs a value");
-    }
+    if (const QString option = optionWithoutValue(args, {"--template", "--out"}, true);
+        !option.isEmpty())
+        return usageError(option + " needs a value");
     const QString templateFile = takeOption(args, "--template");
     const QString outFile = takeOption(args, "--out");
     const bool recursive = takeFlag(args, "-r");

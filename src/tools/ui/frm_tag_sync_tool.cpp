@@ -1,6 +1,6 @@
 #include "tools/ui/frm_tag_sync_tool.h"
 
-#include "base/ui/batch_progress_window.h"
+#include "base/ui/main_services.h"
 #include "tools/ui/tool_window_kit.h"
 
 #include <QCheckBox>
@@ -139,19 +139,11 @@ void TfrmTagSyncTool::btnOkClick()
     if (!m_ok->isEnabled())
         return;
     const TagSync sync(m_files, Options());
-    {
-        BusyCursor busy;
-        BatchProgressWindow progress(m_services, nullptr, "Synchronizing tags...", 0,
-                                     int(m_files.size()));
-        m_results = sync.Perform(
-            m_write, [this](const QString& file) { return m_services.WaitUntilWritable(file); },
-            progress);
-    }
-    QStringList problems;
-    for (const FileResult& r : m_results)
-        if (!r.result.ok())
-            problems += r.result.messages();
-    if (!problems.isEmpty())
-        inform(problems.join("\r\n\r\n"));
+    m_results = RunToolBatch(m_services, "Synchronizing tags...", int(m_files.size()),
+                             [&](const WritabilityCheck& writable, BatchProgress& progress) {
+                                 return sync.Perform(m_write, writable, progress);
+                             });
+    if (const QString problems = ProblemsText(m_results); !problems.isEmpty())
+        inform(problems);
     accept();
 }

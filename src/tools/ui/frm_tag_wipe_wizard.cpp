@@ -1,6 +1,5 @@
 #include "tools/ui/frm_tag_wipe_wizard.h"
 
-#include "base/ui/batch_progress_window.h"
 #include "tools/ui/tool_window_kit.h"
 
 #include <QButtonGroup>
@@ -253,19 +252,11 @@ TagWipeOptions TfrmTagWipeWizard::Options() const
 void TfrmTagWipeWizard::wipe()
 {
     const TagWipe wipe(m_files, Options());
-    {
-        BusyCursor busy;
-        BatchProgressWindow progress(m_services, nullptr, "Deleting tags...", 0,
-                                     int(m_files.size()));
-        m_results = wipe.Perform(
-            m_write, [this](const QString& file) { return m_services.WaitUntilWritable(file); },
-            progress);
-    }
-    QStringList problems;
-    for (const FileResult& r : m_results)
-        if (!r.result.ok())
-            problems += r.result.messages();
-    if (!problems.isEmpty())
-        inform(problems.join("\r\n\r\n"));
+    m_results = RunToolBatch(m_services, "Deleting tags...", int(m_files.size()),
+                             [&](const WritabilityCheck& writable, BatchProgress& progress) {
+                                 return wipe.Perform(m_write, writable, progress);
+                             });
+    if (const QString problems = ProblemsText(m_results); !problems.isEmpty())
+        inform(problems);
     accept();
 }

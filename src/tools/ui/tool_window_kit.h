@@ -1,8 +1,16 @@
 #pragma once
 
+#include "base/batch/result.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
+
+#include <functional>
+#include <vector>
+
+class BatchProgress;
+class MainServices;
 
 // The pieces the batch tools' windows share.
 
@@ -26,3 +34,12 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// Runs a tool's batch with the busy cursor and the progress window, each file waiting until it
+// may be written.
+using ToolBatch = std::function<std::vector<FileResult>(
+    const std::function<bool(const QString&)>& writable, BatchProgress& progress)>;
+std::vector<FileResult> RunToolBatch(MainServices& services, const QString& command, int files,
+                                     const ToolBatch& batch);
+// The problems of every file that went wrong, one after another; empty when all went well.
+QString ProblemsText(const std::vector<FileResult>& results);
