@@ -1,0 +1,81 @@
+// Tags written from file names by orvane-cli fn2tag, read back by mutagen: the parsed fields
+// arrive (non-ASCII text included), every other frame and the audio stay as they were.
+#include "support/peer_tools.h"
+#include "tools_batch/batch_fixtures.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace batchfixtures;
+
+namespace {
+
+QByteArray python(const QString& script, const QStringList& args)
+{
+    QProcess p;
+    p.start(pythonWithMutagen(), QStringList{"-c", script} + args);
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+TEST(Fn2tagInterop, MutagenReadsTheParsedFieldsAndTheRestUnchanged)
+{
+    if (pythonWithMutagen().isEmpty())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/03. Sigur Rós - Svefn-g-englar (Live).mp3";
+    ASSERT_TRUE(QFile::copy(ORVANE_TEST_DATA "/mpeg/cbr128_plain.mp3", file));
+    python(R"(
+import sys
+from mutagen.id3 import ID3, TIT2, TCOM, APIC, TRCK
+t = ID3()
+t.add(TIT2(encoding=1, text="Old"))
+t.add(TCOM(encoding=1, text="Composer"))
+t.add(TRCK(encoding=0, text="3/9"))
+t.add(APIC(encoding=0, mime="image/png", type=3, desc="front", data=b"\x89PNG\r\n\x1a\n" + bytes(range(200))))
+t.save(sys.argv[1], v1=2, v2_version=3)
+)",
+           {file});
+    const QString audioHash = QString::fromUtf8(python(R"(
+import sys, hashlib
+from mutagen.mp3 import MP3
+data = open(sys.argv[1], 'rb').read()
+start = 10 + int.from_bytes(bytes(b & 0x7f for b in data[6:10]), 'big') if data[:3] == b'ID3' else 0
+end = len(data) - (128 if data[-128:-125] == b'TAG' else 0)
+print(hashlib.sha256(data[start:end]).hexdigest())
+)",
+                                                   {file}));
+    const CliRun run = runCli({"fn2tag", "--pattern", "%09. %00 - %01 (%03)", file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject tags = QJsonDocument::fromJson(python(R"(
+import sys, json
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+print(json.dumps({k: str(t[k]) for k in ("TPE1", "TIT2", "TPE4", "TRCK", "TCOM")} |
+                 {"APIC": len(t.getall("APIC")[0].data), "version": t.version[1]}))
+)",
+                                                            {file}))
+                                 .object();
+    EXPECT_EQ(tags["TPE1"].toString(), "Sigur Rós");
+    EXPECT_EQ(tags["TIT2"].toString(), "Svefn-g-englar");
+    EXPECT_EQ(tags["TPE4"].toString(), "Live");
+    EXPECT_EQ(tags["TRCK"].toString(), "3/9");
+    EXPECT_EQ(tags["TCOM"].toString(), "Composer");
+    EXPECT_EQ(tags["APIC"].toInt(), 208);
+    const QString after = QString::fromUtf8(python(R"(
+import sys, hashlib
+data = open(sys.argv[1], 'rb').read()
+start = 10 + int.from_bytes(bytes(b & 0x7f for b in data[6:10]), 'big') if data[:3] == b'ID3' else 0
+end = len(data) - (128 if data[-128:-125] == b'TAG' else 0)
+print(hashlib.sha256(data[start:end]).hexdigest())
+)",
+                                            {file}));
+    EXPECT_EQ(after, audioHash);
+}
+
+} // namespace
