@@ -17,7 +17,7 @@ build=${ORVANE_FUZZ_BUILD:-$root/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DORVANE_FUZZ=ON \
     -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target fuzz_id3v2 fuzz_lyrics3 fuzz_mp3file fuzz_listtemplate \
-    fuzz_renametemplate fuzz_filenameparse
+    fuzz_renametemplate fuzz_filenameparse fuzz_cddbreply fuzz_musicbrainzreply
 
 # Inputs per target in the fixed run (each takes a few seconds here).
 runs_of() {
@@ -28,6 +28,8 @@ runs_of() {
         listtemplate) echo 20000 ;;
         renametemplate) echo 50000 ;;
         filenameparse) echo 100000 ;;
+        cddbreply) echo 50000 ;;
+        musicbrainzreply) echo 30000 ;;
     esac
 }
 
@@ -37,12 +39,15 @@ seeds_of() {
         mp3file) echo mpeg ;;
         renametemplate) echo naming/renametemplate ;;
         filenameparse) echo naming/filenameparse ;;
+        cddbreply) echo album/cddbreply ;;
+        musicbrainzreply) echo album/musicbrainzreply ;;
         *) echo "$1" ;;
     esac
 }
 
 status=0
-for parser in id3v2 lyrics3 mp3file listtemplate renametemplate filenameparse; do
+for parser in id3v2 lyrics3 mp3file listtemplate renametemplate filenameparse cddbreply \
+    musicbrainzreply; do
     artifacts="$build/fuzz-artifacts"
     seeds="$root/tests/data/$(seeds_of $parser)"
     mkdir -p "$artifacts"

@@ -153,7 +153,7 @@ const std::vector<Shot>& shots()
             {"components", "interface-components.png", components},
         };
         for (std::vector<Shot> more : {EditorShots(), ListShots(), BatchToolShots(), AteShots(),
-                                        CatalogueShots(), NamingShots()})
+                                        CatalogueShots(), NamingShots(), AlbumShots()})
             all.insert(all.end(), more.begin(), more.end());
         return all;
     }();

@@ -28,3 +28,5 @@ std::vector<Shot> AteShots();
 std::vector<Shot> CatalogueShots();
 // The rename wizard and the filename-to-tag wizard (window_shot_naming.cpp).
 std::vector<Shot> NamingShots();
+// The easy tag wizard and the CD database wizard (window_shot_album.cpp).
+std::vector<Shot> AlbumShots();
