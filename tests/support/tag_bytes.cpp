@@ -42,6 +42,25 @@ ByteVector makeV1(const std::string& title)
     return r;
 }
 
+ByteVector B(std::string_view text)
+{
+    return ByteVector(text.begin(), text.end());
+}
+
+ByteVector Frame(int version, std::string_view id, const ByteVector& body, std::uint8_t status,
+                 std::uint8_t format)
+{
+    ByteVector out = B(id);
+    if (version == 4)
+        syncsafe::append(out, static_cast<std::uint32_t>(body.size()));
+    else
+        appendBE32(out, static_cast<std::uint32_t>(body.size()));
+    out.push_back(status);
+    out.push_back(format);
+    appendBytes(out, body);
+    return out;
+}
+
 ByteVector concat(std::initializer_list<ByteVector> parts)
 {
     ByteVector out;

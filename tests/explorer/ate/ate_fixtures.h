@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/ate_session.h"
+#include "support/tag_bytes.h"
 #include "tags/toolkit/bytes.h"
 
 #include <QByteArray>
@@ -15,11 +16,9 @@
 // what stays byte for byte can be compared with what went in.
 namespace atefix {
 
-ByteVector B(std::string_view text);
-ByteVector Cat(std::initializer_list<ByteVector> parts);
-// A version 3 or 4 frame with the given flag bytes.
-ByteVector Frame(int version, std::string_view id, const ByteVector& body, std::uint8_t status = 0,
-                 std::uint8_t format = 0);
+using tagbytes::B;
+using tagbytes::Cat;
+using tagbytes::Frame;
 // A Latin-1 text frame body: encoding 0 and the text.
 ByteVector Text(std::string_view text);
 // A tag header for the frames, with padding zero bytes behind them.

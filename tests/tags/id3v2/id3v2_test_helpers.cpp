@@ -8,33 +8,6 @@
 
 namespace id3v2test {
 
-ByteVector B(std::string_view text)
-{
-    return ByteVector(text.begin(), text.end());
-}
-
-ByteVector Cat(std::initializer_list<ByteVector> parts)
-{
-    ByteVector out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-ByteVector Frame(int version, std::string_view id, const ByteVector& body, std::uint8_t status,
-                 std::uint8_t format)
-{
-    ByteVector out = B(id);
-    if (version == 4)
-        syncsafe::append(out, static_cast<std::uint32_t>(body.size()));
-    else
-        appendBE32(out, static_cast<std::uint32_t>(body.size()));
-    out.push_back(status);
-    out.push_back(format);
-    appendBytes(out, body);
-    return out;
-}
-
 ByteVector Tag(int version, const ByteVector& body, std::uint8_t flags)
 {
     ByteVector out{'I', 'D', '3', static_cast<std::uint8_t>(version), 0, flags};

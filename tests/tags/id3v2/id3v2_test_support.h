@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tags/id3v2/id3v2_object.h"
+#include "support/tag_bytes.h"
 #include "tags/toolkit/bytes.h"
 
 #include <string>
@@ -9,12 +10,9 @@
 // Byte-literal builders for ID3v2 tests.
 namespace id3v2test {
 
-// The bytes of a string literal (embedded zeros included when the view is sized).
-ByteVector B(std::string_view text);
-ByteVector Cat(std::initializer_list<ByteVector> parts);
-// A frame with a plain (version 3) or syncsafe (version 4) size and the given flag bytes.
-ByteVector Frame(int version, std::string_view id, const ByteVector& body, std::uint8_t status = 0,
-                 std::uint8_t format = 0);
+using tagbytes::B;
+using tagbytes::Cat;
+using tagbytes::Frame;
 // A tag header with the syncsafe size of body, then body.
 ByteVector Tag(int version, const ByteVector& body, std::uint8_t flags = 0);
 // Reads bytes into a fresh tag and renders it again in the given version.
