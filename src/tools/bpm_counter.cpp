@@ -73,6 +73,15 @@ QString TBPMCounter::ElapsedText() const
         .arg((elapsed / 1000) % 60, 2, 10, QChar('0'));
 }
 
+QString TBPMCounter::MaskText(QString tempoText)
+{
+    tempoText.replace(',', '.');
+    bool ok = false;
+    const double tempo = tempoText.trimmed().toDouble(&ok);
+    const double shown = ok ? std::clamp(tempo, 0.0, 999.99) : 0.0;
+    return QString::asprintf("%06.2f", shown).replace('.', QLocale().decimalPoint());
+}
+
 QString TBPMCounter::GetBPMText() const
 {
     return BPMText(m_tempoText, m_separator);

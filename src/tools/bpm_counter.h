@@ -42,6 +42,9 @@ public:
     static QString FormatTempo(double tempo, const QString& decimalSeparator);
     // A tempo text with its whole part padded to three digits; only the separator when empty.
     static QString BPMText(const QString& tempoText, const QString& decimalSeparator);
+    // A tempo as the BPM fields' mask shows it ("095.50", the locale's separator); a text that
+    // is no number reads 0, and the tempo is kept within 0 and 999.99.
+    static QString MaskText(QString tempoText);
 
 private:
     qint64 now() const { return m_clock(); }

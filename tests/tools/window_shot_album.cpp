@@ -5,6 +5,7 @@
 #include "explorer/explorer_window_fakes.h"
 #include "window_shot.h"
 #include "wizards/album/lookup_settings.h"
+#include "wizards/album/ui/frm_cddb_edit.h"
 #include "wizards/album/ui/frm_cddb_wizard.h"
 #include "wizards/album/ui/frm_easy_tag_wizard.h"
 
@@ -125,10 +126,18 @@ std::unique_ptr<QWidget> easyTagWizard()
     return window;
 }
 
+std::unique_ptr<QWidget> cddbTrackEditor()
+{
+    AlbumSample& s = albumSample();
+    const AlbumRow row{"Mira Sol", "Harbour Lights / Reprise", "", "", "2004", "Ambient", "", ""};
+    return std::make_unique<TfrmCDDBEdit>(s.services, row, true);
+}
+
 } // namespace
 
 std::vector<Shot> AlbumShots()
 {
     return {{"cddb-wizard", "cddb-wizard.png", cddbWizard},
+            {"cddb-track-editor", "cddb-track-editor.png", cddbTrackEditor},
             {"easy-tag-wizard", "easy-tag-wizard.png", easyTagWizard}};
 }

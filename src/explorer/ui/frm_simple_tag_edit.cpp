@@ -12,6 +12,7 @@
 #include "tagging/tag_commit.h"
 #include "tags/tables/genre_object.h"
 #include "tags/tables/media_object.h"
+#include "tools/bpm_counter.h"
 #include "tools/ui/frm_bpm.h"
 
 #include <QCheckBox>
@@ -46,15 +47,6 @@ QStringList names(const std::vector<std::string>& list)
 
 // A tempo as the mask shows it: three whole digits, the separator, two decimals. The mask holds
 // no more than 999.99; a faster count is shown as that.
-QString tempoText(QString text)
-{
-    text.replace(',', '.');
-    bool ok = false;
-    const double tempo = text.trimmed().toDouble(&ok);
-    const double shown = ok ? std::clamp(tempo, 0.0, 999.99) : 0.0;
-    return QString::asprintf("%06.2f", shown).replace('.', QLocale().decimalPoint());
-}
-
 // The fields enabled by either tag, only by ID3v2, only by ID3v1.
 bool enabledFor(SimpleField field, bool v1, bool v2)
 {
@@ -158,7 +150,7 @@ TfrmSimpleTagEdit::TfrmSimpleTagEdit(MainServices& services, TRegObject& setting
     bpmEdit->setObjectName("btnBPMEdit");
     connect(bpmEdit, &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> tempo = countBPM()) {
-            Field(F::BPM)->SetText(tempoText(*tempo));
+            Field(F::BPM)->SetText(TBPMCounter::MaskText(*tempo));
             Field(F::BPM)->SetSaved(true);
         }
     });
@@ -291,7 +283,7 @@ void TfrmSimpleTagEdit::showValue(SimpleField field, const SimpleFieldValue& val
     // A locked field keeps its value for every file: that is what the lock is for.
     if (widget->IsLocked() || value.text.isEmpty())
         return;
-    widget->SetText(field == F::BPM ? tempoText(value.text) : value.text);
+    widget->SetText(field == F::BPM ? TBPMCounter::MaskText(value.text) : value.text);
     if (HasSaveBox(field))
         widget->SetSaved(value.save);
 }

@@ -6,7 +6,11 @@
 #include "support/test_home.h"
 #include "tags/mp3/mp3_object.h"
 #include "wizards/album/lookup_settings.h"
+#include "wizards/album/ui/frm_cddb_edit.h"
 #include "wizards/album/ui/frm_cddb_wizard.h"
+#include "base/ui/components/labelled_combo_box.h"
+#include "base/ui/components/labelled_edit.h"
+#include "base/ui/components/labelled_mask_edit.h"
 #include "wizards/album/ui/frm_easy_tag_wizard.h"
 
 #include <QCheckBox>
@@ -164,7 +168,20 @@ private slots:
         QCOMPARE(wizard.Step(), 2);
         QCOMPARE(wizard.Tracks()->item(1, 0)->text(), QString("02"));
         QCOMPARE(wizard.Tracks()->item(1, 2)->text(), QString("TWO/TOO"));
-        wizard.Tracks()->item(0, 6)->setText("Rock"); // as the track editor leaves it
+        // The track editor: a genre chosen, a tempo counted, the year's save box cleared.
+        wizard.editTrack = [](TfrmCDDBEdit& editor) {
+            editor.Genre()->SetText("Rock");
+            editor.countBPM = [] { return std::optional<QString>("128"); };
+            editor.findChild<QPushButton*>("btnBPMEdit")->click();
+            editor.Year()->SetSaved(false);
+            return true;
+        };
+        wizard.EditTrack(0);
+        QCOMPARE(wizard.Tracks()->item(0, 6)->text(), QString("Rock"));
+        QCOMPARE(wizard.Tracks()->item(0, 5)->text(), QString());
+        QVERIFY2(wizard.Tracks()->item(0, 8)->text().startsWith("128"),
+                 qPrintable(wizard.Tracks()->item(0, 8)->text()));
+        QCOMPARE(wizard.Tracks()->item(1, 6)->text(), QString()); // the other row as it was
         wizard.Finish();
         QCOMPARE(frame(files[0], "TPE1"), std::string("DUO"));
         QCOMPARE(frame(files[1], "TIT2"), std::string("TWO/TOO"));
@@ -173,6 +190,31 @@ private slots:
         m.LoadFromFile(files[0].toStdString(), false);
         QCOMPARE(m.GetGenreText(), std::string("Rock"));
         QCOMPARE(m.GetMediaType(), std::string("CD"));
+    }
+
+    // Edit Track takes a year only with its save box, reads a year that is no number as 0,
+    // saves a tempo only when the row had one, and capitalises a text when it is left.
+    void cddbTrackEditorFollowsItsSaveBoxes()
+    {
+        EnsureApp();
+        FakeServices services;
+        services.transform = [](const QString& t) { return t.toUpper(); };
+        services.histories["tblArtists"] = {"Zed", "abba"};
+        AlbumRow row{"duo", "one", "", "", "abc", "Jazz", "", ""};
+        TfrmCDDBEdit editor(services, row, true);
+        QVERIFY(editor.Year()->IsSaved());
+        QCOMPARE(editor.Year()->Text(), QString("0"));
+        QVERIFY(!editor.BPM()->IsSaved());
+        QCOMPARE(editor.Genre()->Text(), QString("Jazz"));
+        QCOMPARE(editor.Artist()->Items(), QStringList({"abba", "Zed"}));
+        editor.Artist()->SetText("new artist");
+        emit editor.Artist()->left();
+        AlbumRow edited = editor.Row();
+        QCOMPARE(edited.artist, QString("NEW ARTIST"));
+        QCOMPARE(edited.year, QString("0"));
+        QCOMPARE(edited.bpm, QString());
+        editor.Year()->SetSaved(false);
+        QCOMPARE(editor.Row().year, QString());
     }
 
     void cddbWizardTellsWhatDidNotMatch()

@@ -4,6 +4,7 @@
 #include "base/settings/settings_options.h"
 #include "base/ui/main_services.h"
 #include "tags/tables/genre_object.h"
+#include "wizards/album/ui/frm_cddb_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,7 @@ TfrmCDDBWizard::TfrmCDDBWizard(MainServices& services, TRegObject& settings,
 {
     setWindowTitle("Orvane - CDDB Wizard");
     showError = [this](const QString& m) { QMessageBox::critical(this, "Orvane", m); };
+    editTrack = [](TfrmCDDBEdit& editor) { return editor.exec() == QDialog::Accepted; };
     chooseMatch = [this](const std::vector<DiscInfo>& discs) {
         QStringList items;
         for (const DiscInfo& d : discs)
@@ -296,55 +298,20 @@ void TfrmCDDBWizard::EditTrack(int row)
 {
     if (row < 0 || row >= m_tracks->rowCount())
         return;
-    QDialog editor(this);
-    editor.setWindowTitle("Edit Track");
-    auto* form = new QFormLayout(&editor);
-    const struct {
-        Column column;
-        const char* label;
-        const char* table;
-    } fields[] = {{Artist, "Artist / Group", "tblArtists"}, {Title, "Title", "tblTitles"},
-                  {SubTitle, "Sub-Title", "tblSubTitles"},  {Remix, "Remix", "tblRemixes"},
-                  {Copyright, "Copyright ©", "tblCopyrights"}};
-    std::vector<std::pair<Column, QComboBox*>> combos;
-    for (const auto& f : fields) {
-        auto* combo = new QComboBox;
-        combo->setEditable(true);
-        QStringList history = m_services.ReadValueHistory(f.table);
-        history.sort(Qt::CaseInsensitive);
-        combo->addItems(history);
-        combo->setEditText(m_tracks->item(row, f.column)->text());
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, &editor,
-                [this, combo] { combo->setEditText(transform(combo->currentText())); });
-        form->addRow(f.label, combo);
-        combos.push_back({f.column, combo});
-    }
-    auto* year = new QLineEdit(m_tracks->item(row, Year)->text());
-    form->addRow("Recording Year", year);
-    auto* genre = new QComboBox;
-    QStringList genres;
-    for (const std::string& g : TGenreObject().Names())
-        genres << QString::fromStdString(g);
-    genres.sort(Qt::CaseInsensitive);
-    genre->addItem(QString());
-    genre->addItems(genres);
-    genre->setCurrentIndex(std::max(0, genre->findText(m_tracks->item(row, Genre)->text())));
-    form->addRow("Genre", genre);
-    auto* bpm = new QLineEdit(m_tracks->item(row, BPM)->text());
-    form->addRow("BPM", bpm);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText("&Ok");
-    buttons->button(QDialogButtonBox::Cancel)->setText("&Cancel");
-    connect(buttons, &QDialogButtonBox::accepted, &editor, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &editor, &QDialog::reject);
-    form->addRow(buttons);
-    if (editor.exec() != QDialog::Accepted)
+    const auto text = [&](int c) { return m_tracks->item(row, c)->text(); };
+    const AlbumRow current{text(Artist), text(Title),     text(SubTitle), text(Remix),
+                           text(Year),   text(Genre),     text(Copyright), text(BPM)};
+    TfrmCDDBEdit editor(m_services, current, m_capitalizer->isChecked(), this);
+    if (!editTrack(editor))
         return;
-    for (const auto& [column, combo] : combos)
-        m_tracks->item(row, column)->setText(combo->currentText());
-    m_tracks->item(row, Year)->setText(year->text().trimmed());
-    m_tracks->item(row, Genre)->setText(genre->currentText());
-    m_tracks->item(row, BPM)->setText(bpm->text().trimmed());
+    m_capitalizer->setChecked(editor.Capitalizer());
+    const AlbumRow edited = editor.Row();
+    const std::pair<Column, QString> values[] = {
+        {Artist, edited.artist}, {Title, edited.title},         {SubTitle, edited.subtitle},
+        {Remix, edited.remix},   {Year, edited.year},           {Genre, edited.genre},
+        {Copyright, edited.copyright}, {BPM, edited.bpm}};
+    for (const auto& [column, value] : values)
+        m_tracks->item(row, column)->setText(value);
 }
 
 void TfrmCDDBWizard::Finish()

@@ -11,6 +11,7 @@
 
 class MainServices;
 class TRegObject;
+class TfrmCDDBEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -43,6 +44,8 @@ public:
     // Replaceable for tests: the boxes and the choice among several matches (-1: none).
     std::function<void(const QString&)> showError;
     std::function<int(const std::vector<DiscInfo>&)> chooseMatch;
+    // Shows the track's editor; true when the user took its values.
+    std::function<bool(TfrmCDDBEdit& editor)> editTrack;
 
 private:
     void fill(const DiscInfo& disc);
