@@ -40,14 +40,8 @@ int runCheck(QStringList args)
         }
         htmlFile = takeOption(args, "--html");
     }
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& a : args)
-            if (a.startsWith("--")) {
-                printError("unknown option " + a + " (try check --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "check"))
+        return 2;
     if (args.isEmpty()) {
         printError("check needs at least one file (try check --help)");
         return 2;

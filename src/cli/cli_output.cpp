@@ -43,6 +43,20 @@ bool takeFlag(QStringList& args, const QString& name)
     return args.removeAll(name) > 0;
 }
 
+bool refuseUnknownOptions(QStringList& args, const QString& verb)
+{
+    if (!args.isEmpty() && args.first() == "--") {
+        args.removeFirst();
+        return true;
+    }
+    for (const QString& arg : args)
+        if (arg.startsWith("--")) {
+            printError("unknown option " + arg + " (try " + verb + " --help)");
+            return false;
+        }
+    return true;
+}
+
 QString optionWithoutValue(const QStringList& args, std::initializer_list<const char*> options,
                            bool required)
 {

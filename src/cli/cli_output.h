@@ -19,6 +19,10 @@ QString takeOption(QStringList& args, const QString& name, const QString& fallba
 bool takeFlag(QStringList& args, const QString& name);
 // The first of the options that stands without a value (at the end, or before another "--"
 // option), or that is missing when required; empty when none.
+// What is left after a verb's options are taken: a leading "--" is dropped (the names after it
+// may begin with "--"), else an argument left that begins with "--" is an unknown option, told
+// with the verb's help hint. False when one was found.
+bool refuseUnknownOptions(QStringList& args, const QString& verb);
 QString optionWithoutValue(const QStringList& args, std::initializer_list<const char*> options,
                            bool required = false);
 

@@ -65,14 +65,8 @@ int runFn2tag(QStringList args)
         }
         (QString(option) == "--template" ? templateName : pattern) = takeOption(args, option);
     }
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& a : args)
-            if (a.startsWith("--")) {
-                printError("unknown option " + a + " (try fn2tag --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "fn2tag"))
+        return 2;
     if (templateName.isEmpty() == pattern.isEmpty()) {
         printError("fn2tag needs either --template or --pattern (try fn2tag --help)");
         return 2;

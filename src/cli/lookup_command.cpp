@@ -82,14 +82,8 @@ int runLookup(QStringList args)
         if (at < args.size() && args[at].startsWith("/dev/"))
             device = args.takeAt(at);
     }
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& a : args)
-            if (a.startsWith("--")) {
-                printError("unknown option " + a + " (try lookup --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "lookup"))
+        return 2;
     if (args.isEmpty() && (!fromCd || apply > 0)) {
         printError("lookup needs the album's files, one per track (try lookup --help)");
         return 2;

@@ -62,14 +62,8 @@ int runOrganize(QStringList args)
             options.undefinedName = value;
         }
     }
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& a : args)
-            if (a.startsWith("--")) {
-                printError("unknown option " + a + " (try organize --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "organize"))
+        return 2;
     if (options.levels.isEmpty() || options.destination.isEmpty()) {
         printError("organize needs --pattern and --to (try organize --help)");
         return 2;

@@ -72,14 +72,8 @@ int runRename(QStringList args)
             hasUnknown = true;
         }
     }
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& a : args)
-            if (a.startsWith("--")) {
-                printError("unknown option " + a + " (try rename --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "rename"))
+        return 2;
     if (templateFile.isEmpty() == pattern.isEmpty()) {
         printError("rename needs either --template or --pattern (try rename --help)");
         return 2;

@@ -78,14 +78,8 @@ int runSync(QStringList args)
         options.allFields = false;
         options.fields.append(index);
     }
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& a : args)
-            if (a.startsWith("--")) {
-                printError("unknown option " + a + " (try sync --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "sync"))
+        return 2;
     if (args.isEmpty()) {
         printError("sync needs at least one file (try sync --help)");
         return 2;

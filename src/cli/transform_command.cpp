@@ -48,14 +48,8 @@ int runTransform(QStringList args)
         return 2;
     }
     // "--" ends the options, so texts that begin with "--" can be given.
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& arg : args)
-            if (arg.startsWith("--")) {
-                printError("unknown option " + arg + " (try transform --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "transform"))
+        return 2;
     if (args.isEmpty()) {
         printError("transform needs at least one text (try transform --help)");
         return 2;

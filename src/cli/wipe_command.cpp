@@ -61,14 +61,8 @@ int runWipe(QStringList args)
         fields.append(args[at + 1]);
         args.remove(at, 2);
     }
-    if (!args.isEmpty() && args.first() == "--")
-        args.removeFirst();
-    else
-        for (const QString& a : args)
-            if (a.startsWith("--")) {
-                printError("unknown option " + a + " (try wipe --help)");
-                return 2;
-            }
+    if (!refuseUnknownOptions(args, "wipe"))
+        return 2;
     if (!chosen[0] && !chosen[1] && !chosen[2]) {
         printError("wipe needs --v1, --v2 or --lyrics3 (try wipe --help)");
         return 2;
