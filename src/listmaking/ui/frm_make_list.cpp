@@ -79,16 +79,15 @@ TfrmMakeList::TfrmMakeList(MainServices& services, TRegObject& settings, const M
     m_html->editClass = [this](CssClassSettings& s, bool fixed) {
         return m_dialogs->EditCssClass(this, s, fixed);
     };
-    connect(m_plain, &PlainTemplateEditor::previewRequested, this, &TfrmMakeList::previewList);
-    connect(m_plain, &PlainTemplateEditor::loadRequested, this, &TfrmMakeList::loadTemplateWithChooser);
-    connect(m_plain, &PlainTemplateEditor::saveRequested, this, [this] { saveTemplate(false); });
-    connect(m_plain, &PlainTemplateEditor::saveAsRequested, this, [this] { saveTemplate(true); });
-    connect(m_plain, &PlainTemplateEditor::importRequested, this, &TfrmMakeList::importText);
-    connect(m_html, &HtmlTemplateEditor::previewRequested, this, &TfrmMakeList::previewList);
-    connect(m_html, &HtmlTemplateEditor::loadRequested, this, &TfrmMakeList::loadTemplateWithChooser);
-    connect(m_html, &HtmlTemplateEditor::saveRequested, this, [this] { saveTemplate(false); });
-    connect(m_html, &HtmlTemplateEditor::saveAsRequested, this, [this] { saveTemplate(true); });
-    connect(m_html, &HtmlTemplateEditor::importRequested, this, &TfrmMakeList::importText);
+    for (TemplateEditorBase* editor : {static_cast<TemplateEditorBase*>(m_plain),
+                                       static_cast<TemplateEditorBase*>(m_html)}) {
+        connect(editor, &TemplateEditorBase::previewRequested, this, &TfrmMakeList::previewList);
+        connect(editor, &TemplateEditorBase::loadRequested, this,
+                &TfrmMakeList::loadTemplateWithChooser);
+        connect(editor, &TemplateEditorBase::saveRequested, this, [this] { saveTemplate(false); });
+        connect(editor, &TemplateEditorBase::saveAsRequested, this, [this] { saveTemplate(true); });
+        connect(editor, &TemplateEditorBase::importRequested, this, &TfrmMakeList::importText);
+    }
 
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("btnCancel");

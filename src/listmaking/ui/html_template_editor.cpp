@@ -38,7 +38,9 @@ QSpinBox* spin(const char* name, int low, int high, QWidget* parent)
 } // namespace
 
 HtmlTemplateEditor::HtmlTemplateEditor(const ListFieldSet& fields, QWidget* parent)
-    : QWidget(parent), m_title(new QLineEdit(this)),
+    : TemplateEditorBase(TemplateRowsEditor::Kind::Html, fields, "Noname00.hmh",
+                         "Exclude nonexisting fields", parent),
+      m_title(new QLineEdit(this)),
       m_useBackground(new QCheckBox("Use background color", this)),
       m_background(colorEdit("edtBackground", this)),
       m_useHeaders(new QCheckBox("Use table headers", this)),
@@ -48,21 +50,10 @@ HtmlTemplateEditor::HtmlTemplateEditor(const ListFieldSet& fields, QWidget* pare
       m_useBorder(new QCheckBox("Create a \"nice\" border", this)),
       m_borderColor(colorEdit("edtBorderColor", this)),
       m_width(spin("spinTableWidth", 0, 10000, this)), m_border(spin("spinTableBorder", 0, 100, this)),
-      m_padSpaces(spin("spinPadSpaces", 1, 20, this)), m_unknown(new QLineEdit(this)),
-      m_pad(new QCheckBox("Pad numbers ( 7=07 )", this)),
-      m_exclude(new QCheckBox("Exclude nonexisting fields", this)),
-      m_head(new QPlainTextEdit(this)), m_foot(new QPlainTextEdit(this)),
-      m_rows(new TemplateRowsEditor(TemplateRowsEditor::Kind::Html, fields, this)),
-      m_rowPreview(new QLineEdit(this)), m_classes(new QTreeWidget(this)),
-      m_editClass(new QPushButton("Edit", this)), m_deleteClass(new QPushButton("Delete", this)),
-      m_name(new QLineEdit("Noname00.hmh", this)), m_previewValues(fields)
+      m_padSpaces(spin("spinPadSpaces", 1, 20, this)), m_classes(new QTreeWidget(this)),
+      m_editClass(new QPushButton("Edit", this)), m_deleteClass(new QPushButton("Delete", this))
 {
     m_title->setObjectName("edtDocTitle");
-    m_unknown->setObjectName("edtUnknown");
-    m_rowPreview->setObjectName("edtRowPreview");
-    m_rowPreview->setReadOnly(true);
-    m_name->setObjectName("edtCurrentTemplate");
-    m_name->setReadOnly(true);
     m_classes->setObjectName("treeviewCSS");
     m_classes->setHeaderLabel("Cascading Style Sheet Classes");
     m_editClass->setObjectName("btnEditClass");
@@ -171,11 +162,12 @@ HtmlTemplateEditor::HtmlTemplateEditor(const ListFieldSet& fields, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs, 3);
     layout->addLayout(side, 2);
+    // The shared fields were made first; in the focus chain they go where they stand.
+    setTabOrder(m_padSpaces, m_unknown);
+    setTabOrder(m_unknown, m_pad);
+    setTabOrder(m_pad, m_exclude);
+    setTabOrder(m_deleteClass, m_name);
 
-    connect(m_rows, &TemplateRowsEditor::changed, this, &HtmlTemplateEditor::refreshPreview);
-    connect(m_unknown, &QLineEdit::textChanged, this, &HtmlTemplateEditor::refreshPreview);
-    connect(m_exclude, &QCheckBox::toggled, this, &HtmlTemplateEditor::refreshPreview);
-    connect(m_pad, &QCheckBox::toggled, this, &HtmlTemplateEditor::refreshPreview);
     SetTemplate(HtmlTemplate());
 }
 
@@ -243,38 +235,6 @@ HtmlTemplate HtmlTemplateEditor::Template() const
     }
     html.rows = m_rows->HtmlRows();
     return html;
-}
-
-void HtmlTemplateEditor::SetTemplateName(const QString& name)
-{
-    m_name->setText(name);
-}
-
-QString HtmlTemplateEditor::TemplateName() const
-{
-    return m_name->text();
-}
-
-void HtmlTemplateEditor::SetPreviewValues(const TParseObject& values)
-{
-    m_previewValues = values;
-    refreshPreview();
-}
-
-QString HtmlTemplateEditor::PreviewLine() const
-{
-    return m_rowPreview->text();
-}
-
-void HtmlTemplateEditor::ImportText(bool header, const QString& text)
-{
-    (header ? m_head : m_foot)->setPlainText(text);
-}
-
-void HtmlTemplateEditor::refreshPreview()
-{
-    m_rowPreview->setText(m_rows->Line(m_previewValues, m_unknown->text(), m_pad->isChecked(),
-                                       m_exclude->isChecked()));
 }
 
 void HtmlTemplateEditor::refillClassBox()

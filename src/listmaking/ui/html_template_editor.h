@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listmaking/list_templates.h"
+#include "listmaking/ui/template_editor_base.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ struct CssClassSettings;
 
 // The HTML list editor of the make-list wizard: page properties, head and foot texts, rows,
 // the style-sheet classes, and the row line of the preview file.
-class HtmlTemplateEditor : public QWidget
+class HtmlTemplateEditor : public TemplateEditorBase
 {
     Q_OBJECT
 public:
@@ -28,12 +29,6 @@ public:
 
     void SetTemplate(const HtmlTemplate& html);
     HtmlTemplate Template() const;
-    void SetTemplateName(const QString& name);
-    QString TemplateName() const;
-    TemplateRowsEditor* Rows() const { return m_rows; }
-    void SetPreviewValues(const TParseObject& values);
-    QString PreviewLine() const;
-    void ImportText(bool header, const QString& text);
 
     // How a class is edited (the style sheet editor); false when cancelled.
     std::function<bool(CssClassSettings& settings, bool fixedName)> editClass;
@@ -42,15 +37,7 @@ public:
     void DeleteClass();
     QTreeWidget* ClassTree() const { return m_classes; }
 
-signals:
-    void previewRequested();
-    void loadRequested();
-    void saveRequested();
-    void saveAsRequested();
-    void importRequested(bool header);
-
 private:
-    void refreshPreview();
     void refillClassBox();
     QTreeWidgetItem* selectedClass() const;
     void setClassLines(QTreeWidgetItem* item, const QStringList& lines);
@@ -68,16 +55,7 @@ private:
     QSpinBox* m_width;
     QSpinBox* m_border;
     QSpinBox* m_padSpaces;
-    QLineEdit* m_unknown;
-    QCheckBox* m_pad;
-    QCheckBox* m_exclude;
-    QPlainTextEdit* m_head;
-    QPlainTextEdit* m_foot;
-    TemplateRowsEditor* m_rows;
-    QLineEdit* m_rowPreview;
     QTreeWidget* m_classes;
     QPushButton* m_editClass;
     QPushButton* m_deleteClass;
-    QLineEdit* m_name;
-    TParseObject m_previewValues;
 };

@@ -37,27 +37,19 @@ QStringList LinesOf(const QPlainTextEdit& edit)
 }
 
 PlainTemplateEditor::PlainTemplateEditor(const ListFieldSet& fields, QWidget* parent)
-    : QWidget(parent), m_header(new QPlainTextEdit(this)), m_footer(new QPlainTextEdit(this)),
-      m_rows(new TemplateRowsEditor(TemplateRowsEditor::Kind::Plain, fields, this)),
-      m_rowPreview(new QLineEdit(this)), m_unknown(new QLineEdit("Unknown", this)),
-      m_name(new QLineEdit("Noname00.hmt", this)),
-      m_exclude(new QCheckBox("Exclude Empty Fields", this)),
-      m_pad(new QCheckBox("Pad numbers ( 7=07 )", this)), m_previewValues(fields)
+    : TemplateEditorBase(TemplateRowsEditor::Kind::Plain, fields, "Noname00.hmt",
+                         "Exclude Empty Fields", parent)
 {
-    m_header->setObjectName("memoHeader");
-    m_footer->setObjectName("memoFooter");
-    m_rowPreview->setObjectName("edtRowPreview");
-    m_rowPreview->setReadOnly(true);
-    m_unknown->setObjectName("edtUnknown");
-    m_name->setObjectName("edtCurrentTemplate");
-    m_name->setReadOnly(true);
+    m_head->setObjectName("memoHeader");
+    m_foot->setObjectName("memoFooter");
+    m_unknown->setText("Unknown");
     m_exclude->setObjectName("chkExclude");
     m_pad->setObjectName("chkPad");
     m_exclude->setChecked(true);
     m_pad->setChecked(true);
 
     auto* tabs = new QTabWidget(this);
-    tabs->addTab(textTab(m_header, "btnImportHeader", this, [this] { emit importRequested(true); }),
+    tabs->addTab(textTab(m_head, "btnImportHeader", this, [this] { emit importRequested(true); }),
                  "Header");
     auto* rowsTab = new QWidget(this);
     auto* rowsLayout = new QVBoxLayout(rowsTab);
@@ -66,7 +58,7 @@ PlainTemplateEditor::PlainTemplateEditor(const ListFieldSet& fields, QWidget* pa
     previewRow->addRow("Row Preview", m_rowPreview);
     rowsLayout->addLayout(previewRow);
     tabs->addTab(rowsTab, "Rows");
-    tabs->addTab(textTab(m_footer, "btnImportFooter", this, [this] { emit importRequested(false); }),
+    tabs->addTab(textTab(m_foot, "btnImportFooter", this, [this] { emit importRequested(false); }),
                  "Footer");
     tabs->setCurrentIndex(1);
 
@@ -95,17 +87,12 @@ PlainTemplateEditor::PlainTemplateEditor(const ListFieldSet& fields, QWidget* pa
     layout->addWidget(tabs, 1);
     layout->addLayout(options);
     layout->addLayout(buttons);
-
-    connect(m_rows, &TemplateRowsEditor::changed, this, &PlainTemplateEditor::refreshPreview);
-    connect(m_unknown, &QLineEdit::textChanged, this, &PlainTemplateEditor::refreshPreview);
-    connect(m_exclude, &QCheckBox::toggled, this, &PlainTemplateEditor::refreshPreview);
-    connect(m_pad, &QCheckBox::toggled, this, &PlainTemplateEditor::refreshPreview);
 }
 
 void PlainTemplateEditor::SetTemplate(const PlainTemplate& plain)
 {
-    m_header->setPlainText(plain.header.join('\n'));
-    m_footer->setPlainText(plain.footer.join('\n'));
+    m_head->setPlainText(plain.header.join('\n'));
+    m_foot->setPlainText(plain.footer.join('\n'));
     m_unknown->setText(plain.unknownText);
     m_exclude->setChecked(plain.exclude);
     m_pad->setChecked(plain.padding);
@@ -116,43 +103,11 @@ void PlainTemplateEditor::SetTemplate(const PlainTemplate& plain)
 PlainTemplate PlainTemplateEditor::Template() const
 {
     PlainTemplate plain;
-    plain.header = LinesOf(*m_header);
-    plain.footer = LinesOf(*m_footer);
+    plain.header = LinesOf(*m_head);
+    plain.footer = LinesOf(*m_foot);
     plain.unknownText = m_unknown->text();
     plain.rows = m_rows->PlainRows();
     plain.exclude = m_exclude->isChecked();
     plain.padding = m_pad->isChecked();
     return plain;
-}
-
-void PlainTemplateEditor::SetTemplateName(const QString& name)
-{
-    m_name->setText(name);
-}
-
-QString PlainTemplateEditor::TemplateName() const
-{
-    return m_name->text();
-}
-
-void PlainTemplateEditor::SetPreviewValues(const TParseObject& values)
-{
-    m_previewValues = values;
-    refreshPreview();
-}
-
-QString PlainTemplateEditor::PreviewLine() const
-{
-    return m_rowPreview->text();
-}
-
-void PlainTemplateEditor::ImportText(bool header, const QString& text)
-{
-    (header ? m_header : m_footer)->setPlainText(text);
-}
-
-void PlainTemplateEditor::refreshPreview()
-{
-    m_rowPreview->setText(m_rows->Line(m_previewValues, m_unknown->text(), m_pad->isChecked(),
-                                       m_exclude->isChecked()));
 }
