@@ -58,7 +58,7 @@ struct CachedTagFiles {
     QString id3v1CacheFile;
     // The new end of the file (Lyrics3 block and ID3v1 tag, either or none) in place of the
     // file's own; given instead of id3v1CacheFile. See tagcache::CommitRequest::tailCache.
-    QString tailCacheFile;
+    QString tailCacheFile = {};
     // The ID3v2 tag is removed (the file is rewritten); id3v2CacheFile is then unused.
     bool removeID3v2 = false;
 };

@@ -17,7 +17,7 @@ struct TagEdit {
     bool removes = false;
     // When given, the edit applies only to files for which it holds, decided on the file as
     // read before any edit.
-    std::function<bool(const TMP3Object&)> when;
+    std::function<bool(const TMP3Object&)> when = {};
 };
 
 // Which tags a field edit sets.

@@ -131,8 +131,9 @@ TEST(QuickTagValues, ApplyChangesOnlyTheEditedFieldsAndKeepsEverythingElse)
     EXPECT_EQ(after["v1"].toObject()["title"].toString(), "New title");
     // Untouched: the custom genre, the cover, private and user frames, the comment, no year.
     for (const QString& key : before["frames"].toObject().keys())
-        if (key != "TIT2")
+        if (key != "TIT2") {
             EXPECT_EQ(frames[key], before["frames"].toObject()[key]) << key.toStdString();
+        }
     EXPECT_FALSE(frames.contains("TDRC") || frames.contains("TYER"));
     EXPECT_EQ(after["v1"].toObject()["year"].toString(), "");
 }

@@ -14,7 +14,7 @@ using namespace batchfixtures;
 namespace {
 
 struct Tags {
-    std::string artist, album, year, v1year, mood, bpm;
+    std::string artist = {}, album = {}, year = {}, v1year = {}, mood = {}, bpm = {};
 };
 
 void fill(TMP3Object& m, const Tags& t)

@@ -59,14 +59,6 @@ std::string frameText(const QString& file, const std::string& id)
     return m.GetFrameText(id);
 }
 
-AteRow* rowWith(AteValues& v, AteList list, const QString& key, const QString& value)
-{
-    for (AteRow& r : v.List(list))
-        if (r.Text(key.toStdString()) == value)
-            return &r;
-    return nullptr;
-}
-
 void setRowText(AteRow& row, const char* key, const std::string& text)
 {
     row.SetValue(key, FieldValue::Text(text));

@@ -26,7 +26,7 @@ struct Reply {
     enum class Kind { Normal, CutOff, Silent };
     Kind kind = Kind::Normal;
     int status = 200;
-    QByteArray body;
+    QByteArray body = {};
     QByteArray contentType = "text/plain; charset=utf-8";
 };
 

@@ -49,8 +49,9 @@ TEST(DiscToc, LengthsGiveOffsetsAndTheIdsLibdiscidComputes)
     };
     for (const Case& c : cases) {
         const DiscToc toc = TocFromLengths(c.seconds);
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(toc.Text(), c.text);
+        }
         QString cddb;
         QString mb;
         LibDiscIds(toc, cddb, mb);
@@ -124,10 +125,12 @@ TEST(CddbReply, QueryReplies)
         const cddb::QueryReply r = cddb::ParseQueryReply(c.reply);
         EXPECT_EQ(r.kind, c.kind) << c.reply.toStdString();
         EXPECT_EQ(int(r.matches.size()), c.matches) << c.reply.toStdString();
-        if (c.kind == K::Matches)
+        if (c.kind == K::Matches) {
             EXPECT_EQ(r.exact, c.exact);
-        if (c.kind == K::Error)
+        }
+        if (c.kind == K::Error) {
             EXPECT_FALSE(r.error.isEmpty());
+        }
     }
 }
 
@@ -203,7 +206,7 @@ TEST(MusicBrainzReply, MediaWithTheTrackCountBecomeDiscs)
     EXPECT_EQ(discs[0].tracks[1].title, "Middle/Part");
     EXPECT_EQ(discs[1].year, "");
 
-    for (const QByteArray bad : {QByteArray("{"), QByteArray("[]"), QByteArray("{\"x\":1}"),
+    for (const QByteArray& bad : {QByteArray("{"), QByteArray("[]"), QByteArray("{\"x\":1}"),
                                  QByteArray("{\"error\":\"Invalid TOC\"}")}) {
         discs.clear();
         EXPECT_FALSE(musicbrainz::ReadDiscReply(bad, 3, discs, error)) << bad.toStdString();
@@ -318,8 +321,9 @@ TEST(DiscLookup, EveryReplyShapeOfBothServices)
                                       out.result.text().toStdString();
             EXPECT_EQ(int(out.discs.size()), isCddb ? c.cddbDiscs : c.mbDiscs) << label;
             EXPECT_EQ(out.result.ok(), c.message == nullptr) << label;
-            if (c.message)
+            if (c.message) {
                 EXPECT_TRUE(out.result.text().contains(c.message)) << label;
+            }
         }
     }
 }

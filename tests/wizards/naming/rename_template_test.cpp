@@ -80,8 +80,9 @@ TEST(TRenameTemplate, ReadingFollowsTheFileLineByLine)
         t.exclude = true;
         const Result r = ParseRenameTemplate(c.bytes, t);
         EXPECT_EQ(r.ok(), c.ok);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(r.text(), kInvalidRenameTemplate);
+        }
         EXPECT_EQ(t.rows, c.rows);
         EXPECT_EQ(t.unknownText, c.unknown);
         EXPECT_EQ(t.padding, c.padding);
