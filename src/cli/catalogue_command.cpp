@@ -239,10 +239,8 @@ int runCatalogue(QStringList args)
     // Lists have options of their own.
     if (args.contains("makelist"))
         return runCatalogueMakelist(args);
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     // An option without its value must not fall back to the user's own catalogue.
     if (const QString option = optionWithoutValue(args, {"--database", "--icon", "--engine"});
         !option.isEmpty())

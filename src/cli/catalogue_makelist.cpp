@@ -30,10 +30,8 @@ int usageError(const QString& message)
 
 int runCatalogueMakelist(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     if (const QString option = optionWithoutValue(args, {"--template", "--out"}, true);
         !option.isEmpty())
         return usageError(option + " needs a value");
@@ -46,9 +44,8 @@ int runCatalogueMakelist(QStringList args)
     const QString templateFile = takeOption(args, "--template");
     const QString outFile = takeOption(args, "--out");
     args.removeOne("makelist");
-    for (const QString& arg : args)
-        if (arg.startsWith("--"))
-            return usageError("unknown option " + arg);
+    if (!refuseUnknownOptions(args, "catalogue makelist"))
+        return 2;
     if (args.isEmpty() || args.size() > 2)
         return usageError("makelist takes COLLECTION [ALIAS]");
     // Listing never makes a catalogue: the file must be there.

@@ -26,10 +26,8 @@ const char* const kUsage =
 
 int runCheck(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool json = takeFlag(args, "--json");
     const bool recursive = takeFlag(args, "-r");
     QString htmlFile;

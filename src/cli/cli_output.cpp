@@ -43,6 +43,14 @@ bool takeFlag(QStringList& args, const QString& name)
     return args.removeAll(name) > 0;
 }
 
+bool takeHelp(QStringList& args, const char* usage)
+{
+    const bool help = takeFlag(args, "--help") | takeFlag(args, "-h");
+    if (help)
+        printLine(usage);
+    return help;
+}
+
 bool refuseUnknownOptions(QStringList& args, const QString& verb)
 {
     if (!args.isEmpty() && args.first() == "--") {

@@ -17,6 +17,8 @@ void printJson(const QJsonValue& value);
 QString takeOption(QStringList& args, const QString& name, const QString& fallback = QString());
 // Takes "--name" out of args; true when it was there.
 bool takeFlag(QStringList& args, const QString& name);
+// "--help" or "-h" in args: prints the verb's usage and gives true (the verb then ends).
+bool takeHelp(QStringList& args, const char* usage);
 // The first of the options that stands without a value (at the end, or before another "--"
 // option), or that is missing when required; empty when none.
 // What is left after a verb's options are taken: a leading "--" is dropped (the names after it

@@ -44,10 +44,8 @@ QJsonObject fieldsJson(const FilenameFields& fields)
 
 int runFn2tag(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool preview = takeFlag(args, "--preview");
     const bool json = takeFlag(args, "--json");
     const bool fullPath = takeFlag(args, "--full-path");

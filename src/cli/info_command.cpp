@@ -136,10 +136,8 @@ constexpr int kWindow = 256;
 
 int runInfo(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool json = takeFlag(args, "--json");
     const bool recursive = takeFlag(args, "-r");
     if (args.isEmpty()) {

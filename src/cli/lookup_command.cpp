@@ -46,10 +46,8 @@ QJsonObject DiscJson(const DiscInfo& disc, int number)
 
 int runLookup(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool json = takeFlag(args, "--json");
     const bool useTransform = takeFlag(args, "--transform");
     const TRegObject settings;

@@ -25,19 +25,16 @@ int usageError(const QString& message)
 
 int runMakelist(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     if (const QString option = optionWithoutValue(args, {"--template", "--out"}, true);
         !option.isEmpty())
         return usageError(option + " needs a value");
     const QString templateFile = takeOption(args, "--template");
     const QString outFile = takeOption(args, "--out");
     const bool recursive = takeFlag(args, "-r");
-    for (const QString& arg : args)
-        if (arg.startsWith("--"))
-            return usageError("unknown option " + arg);
+    if (!refuseUnknownOptions(args, "makelist"))
+        return 2;
     if (args.isEmpty())
         return usageError("makelist needs at least one file or folder");
 

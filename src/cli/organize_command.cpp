@@ -24,10 +24,8 @@ const char* const kUsage =
 
 int runOrganize(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool preview = takeFlag(args, "--preview");
     const bool copy = takeFlag(args, "--copy");
     FolderOrganizerOptions options;

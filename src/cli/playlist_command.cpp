@@ -75,10 +75,8 @@ int listPlaylist(const QStringList& args)
 
 int runPlaylist(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     if (args.isEmpty())
         return usageError("a verb is needed");
     const QString verb = args.takeFirst();

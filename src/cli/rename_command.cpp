@@ -44,10 +44,8 @@ QString noteText(RenamePlan::Step::Note note)
 
 int runRename(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool preview = takeFlag(args, "--preview");
     const bool json = takeFlag(args, "--json");
     const bool pad = takeFlag(args, "--pad");

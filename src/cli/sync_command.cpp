@@ -30,10 +30,8 @@ const char* const kUsage =
 
 int runSync(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool preview = takeFlag(args, "--preview");
     const bool useTransform = takeFlag(args, "--transform");
     const bool toV1 = takeFlag(args, "--to-v1");

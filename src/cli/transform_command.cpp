@@ -22,10 +22,8 @@ const char* const kUsage =
 
 int runTransform(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     std::optional<CapitalizeMode> mode;
     bool stored = false;
     int chosen = 0;

@@ -42,10 +42,8 @@ const Kind kKinds[] = {
 
 int runWipe(QStringList args)
 {
-    if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        printLine(kUsage);
+    if (takeHelp(args, kUsage))
         return 0;
-    }
     const bool preview = takeFlag(args, "--preview");
     TagWipeOptions options;
     bool chosen[3] = {};
