@@ -66,27 +66,11 @@ Timing runTimed(const std::vector<std::string>& args)
     return t;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-std::vector<std::string> filesBelow(const std::string& root)
-{
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".mp3")
-            files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 void copyTree(const std::string& from, const std::string& to)
 {
     std::filesystem::remove_all(to);
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-    warmCache(filesBelow(to));
+    warmCache(bench::filesBelow(to));
     ::sync();
 }
 
@@ -155,9 +139,9 @@ int runBatchBench(int argc, char** argv)
         }
         std::printf("check: %zu files, orvane-cli check %.3f s (%.0f files/s), mp3val %.3f s "
                     "(%.0f files/s): %.2fx; processor time %.3f s against %.3f s: %.2fx\n",
-                    count, median(ours), count / median(ours), median(peer),
-                    count / median(peer), median(peer) / median(ours), median(oursCpu),
-                    median(peerCpu), median(peerCpu) / median(oursCpu));
+                    count, bench::median(ours), count / bench::median(ours), bench::median(peer),
+                    count / bench::median(peer), bench::median(peer) / bench::median(ours), bench::median(oursCpu),
+                    bench::median(peerCpu), bench::median(peerCpu) / bench::median(oursCpu));
         std::fflush(stdout);
     }
 
@@ -205,7 +189,7 @@ int runBatchBench(int argc, char** argv)
         // write-back of the fresh copy.
         const auto runOurs = [&] {
             copyTree(corpus, work);
-            std::vector<std::string> wf = filesBelow(work);
+            std::vector<std::string> wf = bench::filesBelow(work);
             if (op.lyrics3)
                 addLyrics3(wf);
             std::vector<std::string> args{ORVANE_CLI};
@@ -217,7 +201,7 @@ int runBatchBench(int argc, char** argv)
         };
         const auto runSet = [&] {
             copyTree(corpus, work);
-            const std::vector<std::string> wf = filesBelow(work);
+            const std::vector<std::string> wf = bench::filesBelow(work);
             std::vector<std::string> setArgs{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
             setArgs.insert(setArgs.end(), wf.begin(), wf.end());
             const Timing b = runTimed(setArgs);
@@ -235,7 +219,7 @@ int runBatchBench(int argc, char** argv)
         }
         // The same work in this process, for the bytes it writes.
         copyTree(corpus, work);
-        const std::vector<std::string> wf = filesBelow(work);
+        const std::vector<std::string> wf = bench::filesBelow(work);
         if (op.lyrics3)
             addLyrics3(wf);
         QStringList list;
@@ -250,9 +234,9 @@ int runBatchBench(int argc, char** argv)
         std::printf("%s: %zu files, orvane-cli %.3f s (%.0f files/s), set --comment %.3f s "
                     "(%.0f files/s): %.2fx; processor time %.3f s against %.3f s: %.2fx; %.0f "
                     "bytes written per file of %.0f bytes%s\n",
-                    op.name, count, median(ours), count / median(ours), median(peer),
-                    count / median(peer), median(peer) / median(ours), median(oursCpu),
-                    median(peerCpu), median(peerCpu) / median(oursCpu),
+                    op.name, count, bench::median(ours), count / bench::median(ours), bench::median(peer),
+                    count / bench::median(peer), bench::median(peer) / bench::median(ours), bench::median(oursCpu),
+                    bench::median(peerCpu), bench::median(peerCpu) / bench::median(oursCpu),
                     double(written) / double(wf.size()), double(sizes) / double(wf.size()),
                     failed ? " (some files failed)" : "");
         std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "bench_util.h"
 #include "corpus.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,22 @@ long long bytesWritten()
         if (key == "wchar:")
             return value;
     return -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::vector<std::string> filesBelow(const std::string& root)
+{
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".mp3")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::string makeTempFolder(const char* tag)

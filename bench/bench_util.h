@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Timing helpers of the benchmark program.
 namespace bench {
@@ -29,6 +30,10 @@ long peakRssKb();
 long long bytesWritten();
 // A fresh temporary folder for one benchmark.
 std::string makeTempFolder(const char* tag);
+// The middle value (the upper one of an even count); 0 for none.
+double median(std::vector<double> values);
+// The .mp3 files below root, sorted by path.
+std::vector<std::string> filesBelow(const std::string& root);
 
 } // namespace bench
 

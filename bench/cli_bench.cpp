@@ -55,26 +55,10 @@ Run runProcess(const std::vector<std::string>& args)
     return run;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void copyTree(const std::string& from, const std::string& to)
 {
     std::filesystem::remove_all(to);
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-}
-
-std::vector<std::string> filesBelow(const std::string& root)
-{
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".mp3")
-            files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 constexpr int kRuns = 5;
@@ -104,7 +88,7 @@ int runCliBench(int argc, char** argv)
         }
         std::printf("info: %zu files, orvane-cli %.3f s, TagLib program %.3f s: %.2fx; "
                     "orvane-cli peak memory %.1f MB\n",
-                    count, median(ours), median(peer), median(peer) / median(ours), rss / 1024.0);
+                    count, bench::median(ours), bench::median(peer), bench::median(peer) / bench::median(ours), rss / 1024.0);
         // Memory with ten times the files: copies of the corpus folders side by side.
         const std::string large = dir + "/large";
         std::filesystem::create_directories(large);
@@ -123,12 +107,12 @@ int runCliBench(int argc, char** argv)
         for (int i = 0; i < kRuns; ++i) {
             copyTree(corpus, work);
             std::vector<std::string> args{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
-            for (const auto& f : filesBelow(work))
+            for (const auto& f : bench::filesBelow(work))
                 args.push_back(f);
             Run a = runProcess(args);
             copyTree(corpus, work);
             std::vector<std::string> peerArgs{"mid3v2", "--comment", "X"};
-            for (const auto& f : filesBelow(work))
+            for (const auto& f : bench::filesBelow(work))
                 peerArgs.push_back(f);
             Run b = runProcess(peerArgs);
             ours.push_back(a.seconds);
@@ -136,8 +120,8 @@ int runCliBench(int argc, char** argv)
         }
         std::printf("set: %zu files, orvane-cli set --comment %.3f s (%.0f files/s), mid3v2 "
                     "%.3f s (%.0f files/s): %.2fx\n",
-                    count, median(ours), count / median(ours), median(peer),
-                    count / median(peer), median(peer) / median(ours));
+                    count, bench::median(ours), count / bench::median(ours), bench::median(peer),
+                    count / bench::median(peer), bench::median(peer) / bench::median(ours));
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string option(int argc, char** argv, const char* name, const char* fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return argv[i + 1];
-    return fallback;
-}
-
 // The columns of a new user's file list.
 ListLayout defaultLayout()
 {
@@ -39,8 +31,8 @@ ListLayout defaultLayout()
 int runListBench(int argc, char** argv)
 {
     CorpusOptions options;
-    options.files = std::stoul(option(argc, argv, "--files", "5000"));
-    const std::size_t rows = std::stoul(option(argc, argv, "--rows", "50000"));
+    options.files = std::stoul(bench::option(argc, argv, "--files", "5000"));
+    const std::size_t rows = std::stoul(bench::option(argc, argv, "--rows", "50000"));
     const std::string dir = bench::makeTempFolder("list");
     const std::vector<std::string> files = makeCorpus(dir, options);
     std::vector<QString> names;

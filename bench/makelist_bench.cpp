@@ -37,14 +37,6 @@ double bestProcessorSeconds(int runs, const std::function<void()>& fn)
     return best;
 }
 
-std::string option(int argc, char** argv, const char* name, const char* fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return argv[i + 1];
-    return fallback;
-}
-
 PlainTemplate plainTemplate()
 {
     PlainTemplate plain;
@@ -101,7 +93,7 @@ QList<CatalogueListRecord> fillRecords(QSqlDatabase& db, int count)
 // memory they add beyond the record list itself.
 int runRecordListBench(int argc, char** argv)
 {
-    const int count = std::stoi(option(argc, argv, "--records", "100000"));
+    const int count = std::stoi(bench::option(argc, argv, "--records", "100000"));
     const std::string dir = bench::makeTempFolder("recordlist");
     TdmOrvane dm;
     if (!dm.OpenFile(QString::fromStdString(dir) + "/bench.sqlite")) {
@@ -148,7 +140,7 @@ int runRecordListBench(int argc, char** argv)
 int runMakelistBench(int argc, char** argv)
 {
     CorpusOptions options;
-    options.files = std::stoul(option(argc, argv, "--files", "10000"));
+    options.files = std::stoul(bench::option(argc, argv, "--files", "10000"));
     const std::string dir = bench::makeTempFolder("makelist");
     const std::vector<std::string> files = makeCorpus(dir, options);
     QStringList names;
