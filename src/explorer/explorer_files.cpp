@@ -1,6 +1,7 @@
 #include "explorer/explorer_files.h"
 
 #include "base/files/local_path.h"
+#include "base/journal/journal_recorder.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -148,7 +149,9 @@ FileOperationResult CopyFileToFolder(const QString& source, const QString& folde
 {
     std::error_code error;
     const fs::path target = fs::path(local(withSlash(folder))) / fs::path(local(source)).filename();
+    journal::PendingChange change = journal::RecordCopy(source, PathFromLocal(target.string()));
     copyWhole(local(source), target, error);
+    change.Finish(!error);
     return {!error, error.value()};
 }
 
@@ -161,6 +164,7 @@ FileOperationResult MoveFileToFolder(const QString& source, const QString& folde
         return {false, EEXIST};
     if (!fs::exists(from, error))
         return {false, ENOENT};
+    journal::PendingChange change = journal::RecordMove(source, PathFromLocal(target.string()));
     fs::rename(from, target, error);
     if (error.value() == EXDEV) {
         // Another file system: copy, then remove the original only once the copy is complete.
@@ -171,6 +175,7 @@ FileOperationResult MoveFileToFolder(const QString& source, const QString& folde
             fs::remove(target, ignored);
         }
     }
+    change.Finish(!error);
     return {!error, error.value()};
 }
 
@@ -183,7 +188,10 @@ bool RenameFileInFolder(const QString& fileName, const QString& newName)
         return true;
     if (QFileInfo::exists(target))
         return false;
-    return QFile::rename(fileName, target);
+    journal::PendingChange change = journal::RecordMove(fileName, target);
+    const bool renamed = QFile::rename(fileName, target);
+    change.Finish(renamed);
+    return renamed;
 }
 
 bool DeleteFileFromDisk(const QString& fileName)
@@ -204,5 +212,9 @@ bool MoveFileToTrash(const QString& fileName)
         dataHome = QDir::homePath() + "/.local/share";
     QDir().mkpath(dataHome);
     clearReadOnly(fileName);
-    return QFile::moveToTrash(fileName);
+    journal::PendingChange change = journal::RecordTrash(fileName);
+    QString inTrash;
+    const bool trashed = QFile::moveToTrash(fileName, &inTrash);
+    change.Finish(trashed, inTrash);
+    return trashed;
 }

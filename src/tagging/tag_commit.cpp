@@ -2,6 +2,7 @@
 
 #include "base/files/program_folder.h"
 #include "base/files/local_path.h"
+#include "base/journal/journal_recorder.h"
 #include "base/settings/reg_object.h"
 #include "tags/file/file_access.h"
 #include "tags/file/path_key.h"
@@ -148,6 +149,36 @@ std::unique_ptr<PreparedTagCommit> prepareCommit(const CachedTagFiles& files,
     return p;
 }
 
+// Records in the undo journal what the plans will replace, before any of them is performed.
+std::vector<journal::PendingChange> recordPlans(const std::vector<PreparedTagCommit*>& prepared,
+                                                std::vector<int>& changeOf)
+{
+    std::vector<journal::TagWrite> writes;
+    changeOf.assign(prepared.size(), -1);
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        const PreparedTagCommit& p = *prepared[i];
+        if (!p.plan || !p.plan->status() || p.plan->changesNothing())
+            continue;
+        const tagcache::CommitPlan::Replaced r = p.plan->replaced();
+        changeOf[i] = static_cast<int>(writes.size());
+        writes.push_back({p.fileName, r.oldHeadEnd, r.newHeadSize, r.oldTailStart, r.newTailSize});
+    }
+    return writes.empty() ? std::vector<journal::PendingChange>{}
+                          : journal::RecordTagWrites(writes);
+}
+
+void finishRecords(std::vector<journal::PendingChange>& changes, const std::vector<int>& changeOf,
+                   const std::vector<bool>& performed)
+{
+    if (changes.empty())
+        return;
+    std::vector<bool> ok(changes.size(), false);
+    for (std::size_t i = 0; i < changeOf.size(); ++i)
+        if (changeOf[i] >= 0)
+            ok[std::size_t(changeOf[i])] = performed[i];
+    journal::FinishAll(changes, ok);
+}
+
 TagCommitResult finishCommit(PreparedTagCommit& p, const Status& performed)
 {
     if (!performed)
@@ -176,7 +207,11 @@ TagCommitResult CommitCachedTags(const CachedTagFiles& files, const TagCommitOpt
                                  const WritabilityCheck& writable)
 {
     auto prepared = prepareCommit(files, given, writable);
-    return finishCommit(*prepared, prepared->plan ? prepared->plan->Perform() : Status());
+    std::vector<int> changeOf;
+    auto changes = recordPlans({prepared.get()}, changeOf);
+    const Status performed = prepared->plan ? prepared->plan->Perform() : Status();
+    finishRecords(changes, changeOf, {bool(performed)});
+    return finishCommit(*prepared, performed);
 }
 
 std::vector<TagCommitResult> CommitCachedTagsTogether(const std::vector<CachedTagFiles>& files,
@@ -190,8 +225,18 @@ std::vector<TagCommitResult> CommitCachedTagsTogether(const std::vector<CachedTa
         if (prepared.back()->plan)
             plans.push_back(&*prepared.back()->plan);
     }
+    std::vector<PreparedTagCommit*> planned;
+    for (auto& p : prepared)
+        if (p->plan)
+            planned.push_back(p.get());
+    std::vector<int> changeOf;
+    auto changes = recordPlans(planned, changeOf);
     const std::vector<Status> performed =
         tagcache::CommitPlan::PerformTogether(plans, LocalPath(given.cacheFolder));
+    std::vector<bool> performedOk;
+    for (const Status& s : performed)
+        performedOk.push_back(bool(s));
+    finishRecords(changes, changeOf, performedOk);
     std::vector<TagCommitResult> results;
     std::size_t next = 0;
     for (auto& p : prepared)

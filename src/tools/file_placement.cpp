@@ -1,5 +1,7 @@
 #include "tools/file_placement.h"
 
+#include "base/files/local_path.h"
+#include "base/journal/journal_recorder.h"
 #include "tags/file/file_access.h"
 
 #include <cerrno>
@@ -62,9 +64,7 @@ Status copyInto(int from, int to, std::int64_t size, const std::string& source)
     return {};
 }
 
-} // namespace
-
-Status CopyNoReplace(const std::string& source, const std::string& target)
+Status copyNoReplace(const std::string& source, const std::string& target)
 {
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0)
@@ -98,7 +98,7 @@ Status CopyNoReplace(const std::string& source, const std::string& target)
     return done;
 }
 
-Status MoveNoReplace(const std::string& source, const std::string& target, MoveKind* kind)
+Status moveNoReplace(const std::string& source, const std::string& target, MoveKind* kind)
 {
     if (kind)
         *kind = MoveKind::Renamed;
@@ -114,7 +114,7 @@ Status MoveNoReplace(const std::string& source, const std::string& target, MoveK
     if (errno != EXDEV)
         return Status::failure(why("Cannot move " + source + " to", target));
     // Another file system: the whole file is copied and synced before the source goes.
-    Status copied = CopyNoReplace(source, target);
+    Status copied = copyNoReplace(source, target);
     if (!copied)
         return copied;
     if (kind)
@@ -123,6 +123,27 @@ Status MoveNoReplace(const std::string& source, const std::string& target, MoveK
         return Status::failure("The file was copied to " + target + " but " + source +
                                " could not be removed: " + systemErrorText());
     return {};
+}
+
+} // namespace
+
+// Every copy and move is recorded in the undo journal before it is made.
+Status CopyNoReplace(const std::string& source, const std::string& target)
+{
+    journal::PendingChange change =
+        journal::RecordCopy(PathFromLocal(source), PathFromLocal(target));
+    Status done = copyNoReplace(source, target);
+    change.Finish(bool(done));
+    return done;
+}
+
+Status MoveNoReplace(const std::string& source, const std::string& target, MoveKind* kind)
+{
+    journal::PendingChange change =
+        journal::RecordMove(PathFromLocal(source), PathFromLocal(target));
+    Status done = moveNoReplace(source, target, kind);
+    change.Finish(bool(done));
+    return done;
 }
 
 } // namespace placement

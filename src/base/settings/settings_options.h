@@ -48,6 +48,8 @@
     X(Bool, ConfirmOnQuit, ORVANE_GROUP_PREFERENCES, "Confirm On Quit", false)                     \
     X(Int, OverrideReadonly, ORVANE_GROUP_PREFERENCES, "Override Readonly", 0)                     \
     X(Int, Padding, ORVANE_GROUP_PREFERENCES, "Padding", 2048)                                     \
+    X(Int, UndoJournalBatches, ORVANE_GROUP_PREFERENCES, "Undo Batches", 50)                      \
+    X(Int, UndoJournalMegabytes, ORVANE_GROUP_PREFERENCES, "Undo Megabytes", 500)                 \
     X(String, LastExtension, ORVANE_GROUP_PREFERENCES, "Last Extension", "zip")                    \
     X(Bool, ShowDecodeErrors, ORVANE_GROUP_PREFERENCES, "Show Decode Errors", true)                \
     X(Bool, ShowTipsAtStart, ORVANE_GROUP_PREFERENCES, "Show Tips At Start", true)                 \

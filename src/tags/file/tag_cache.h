@@ -53,6 +53,27 @@ public:
 
     Status Perform() const;
 
+    // What the plan replaces, for a record that can undo it: the bytes [0, oldHeadEnd) become
+    // newHeadSize bytes and [oldTailStart, end of file) become newTailSize bytes; the audio
+    // between them is kept.
+    struct Replaced {
+        std::int64_t oldHeadEnd = 0;
+        std::int64_t newHeadSize = 0;
+        std::int64_t oldTailStart = 0;
+        std::int64_t newTailSize = 0;
+    };
+    Replaced replaced() const
+    {
+        Replaced r;
+        if (m_head.change) {
+            r.oldHeadEnd = m_head.end;
+            r.newHeadSize = static_cast<std::int64_t>(m_head.bytes.size());
+        }
+        r.oldTailStart = m_tail.change ? m_tail.start : m_fileSize;
+        r.newTailSize = m_tail.change ? static_cast<std::int64_t>(m_tail.bytes.size()) : 0;
+        return r;
+    }
+
     // Performs the plans of many files with a few syncs for all of them rather than a few for
     // each: the in-place saves share one record in journalFolder, synced once, and their files
     // are synced together; the temporary files of the rewrites are synced together before they

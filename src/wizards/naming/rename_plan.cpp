@@ -1,6 +1,7 @@
 #include "wizards/naming/rename_plan.h"
 
 #include "base/files/local_path.h"
+#include "base/journal/journal_recorder.h"
 #include "listmaking/list_fields.h"
 #include "listmaking/parse_object.h"
 #include "tags/file/file_access.h"
@@ -68,7 +69,7 @@ bool exists(const std::string& path)
 // A rename that never replaces a file: the kernel's exclusive rename; where the file system
 // lacks it, a second link and then the old one removed; where it has no links either (FAT),
 // a look first, then the plain rename.
-bool renameNoReplace(const std::string& from, const std::string& to)
+bool renameNoReplaceUnrecorded(const std::string& from, const std::string& to)
 {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
@@ -85,6 +86,17 @@ bool renameNoReplace(const std::string& from, const std::string& to)
         return false;
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Every rename is recorded in the undo journal before it is made; the error stays in errno.
+bool renameNoReplace(const std::string& from, const std::string& to)
+{
+    journal::PendingChange change = journal::RecordMove(PathFromLocal(from), PathFromLocal(to));
+    const bool done = renameNoReplaceUnrecorded(from, to);
+    const int error = errno;
+    change.Finish(done);
+    errno = error;
+    return done;
 }
 
 QString temporaryName(const QString& folder)

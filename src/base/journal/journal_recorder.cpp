@@ -1,0 +1,314 @@
+#include "base/journal/journal_recorder.h"
+
+#include "base/files/local_path.h"
+#include "base/files/program_folder.h"
+#include "base/settings/reg_object.h"
+
+#include <QLocale>
+
+#include <array>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace journal {
+namespace {
+
+constexpr int kKinds = 5;
+
+// The process's recording state; one batch at a time, shared by all threads.
+struct Recording {
+    std::recursive_mutex mutex;
+    std::unique_ptr<UndoJournal> journal;
+    QString problem;
+    std::int64_t batch = 0;
+    int depth = 0;
+    QString label;
+    std::array<int, kKinds> counts{};
+};
+
+Recording& recording()
+{
+    static Recording r;
+    return r;
+}
+
+QString countText(int n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
+QString captionOf(const std::array<int, kKinds>& counts, const QString& label)
+{
+    int total = 0, kinds = 0, last = 0;
+    for (int k = 1; k < kKinds; ++k)
+        if (counts[std::size_t(k)] > 0) {
+            total += counts[std::size_t(k)];
+            ++kinds;
+            last = k;
+        }
+    const QString files = countText(total) + (total == 1 ? " file" : " files");
+    QString what;
+    if (kinds != 1)
+        what = "Change " + files;
+    else if (ChangeKind(last) == ChangeKind::Tags)
+        what = "Write tags of " + files;
+    else if (ChangeKind(last) == ChangeKind::Move)
+        what = "Rename or move " + files;
+    else if (ChangeKind(last) == ChangeKind::Copy)
+        what = "Copy " + files;
+    else
+        what = "Move " + files + " to the trash";
+    return label.isEmpty() ? what : label + ": " + what;
+}
+
+UndoJournal* openJournal(Recording& r)
+{
+    const QString file = JournalFileName();
+    if (!r.journal || r.journal->path() != file) {
+        r.journal = std::make_unique<UndoJournal>(file);
+        r.problem = r.journal->isOpen() ? QString() : r.journal->error();
+    }
+    return r.journal->isOpen() ? r.journal.get() : nullptr;
+}
+
+void beginBatch(Recording& r, const QString& label)
+{
+    if (r.depth++ > 0)
+        return;
+    r.label = label;
+    r.counts = {};
+    UndoJournal* j = openJournal(r);
+    r.batch = j ? j->BeginBatch(captionOf(r.counts, label)) : 0;
+}
+
+void endBatch(Recording& r)
+{
+    if (--r.depth > 0)
+        return;
+    if (r.journal && r.batch != 0) {
+        r.journal->FinishBatch(r.batch, captionOf(r.counts, r.label));
+        r.journal->Trim(CapFromSettings(), 0);
+    }
+    r.batch = 0;
+}
+
+// A batch opened for changes made outside any scope; closed when its last change is finished.
+struct AutoBatch {
+    AutoBatch()
+    {
+        std::lock_guard lock(recording().mutex);
+        beginBatch(recording(), {});
+    }
+    ~AutoBatch()
+    {
+        std::lock_guard lock(recording().mutex);
+        endBatch(recording());
+    }
+};
+
+bool readAt(int fd, std::int64_t offset, std::int64_t length, QByteArray& out)
+{
+    out.resize(qsizetype(std::max<std::int64_t>(length, 0)));
+    std::int64_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out.data() + done, std::size_t(length - done), offset + done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+struct PendingState {
+    Entry entry;
+    std::shared_ptr<AutoBatch> autoBatch;
+    bool finished = false;
+};
+
+BatchScope::BatchScope(const QString& label)
+{
+    std::lock_guard lock(recording().mutex);
+    beginBatch(recording(), label);
+}
+
+BatchScope::~BatchScope()
+{
+    std::lock_guard lock(recording().mutex);
+    endBatch(recording());
+}
+
+namespace {
+
+std::vector<PendingChange> record(std::vector<Entry> entries)
+{
+    Recording& r = recording();
+    std::lock_guard lock(r.mutex);
+    std::shared_ptr<AutoBatch> autoBatch;
+    if (r.depth == 0)
+        autoBatch = std::make_shared<AutoBatch>();
+    std::vector<PendingChange> out;
+    if (r.batch == 0 || !r.journal) {
+        out.resize(entries.size());
+        return out;
+    }
+    std::vector<std::shared_ptr<PendingState>> states;
+    std::vector<Entry*> pointers;
+    for (Entry& e : entries) {
+        auto state = std::make_shared<PendingState>();
+        state->entry = std::move(e);
+        state->entry.batch = r.batch;
+        state->autoBatch = autoBatch;
+        pointers.push_back(&state->entry);
+        states.push_back(std::move(state));
+    }
+    if (!r.journal->AddEntries(pointers)) {
+        r.problem = r.journal->error();
+        out.resize(entries.size());
+        return out;
+    }
+    for (auto& state : states) {
+        r.counts[std::size_t(state->entry.kind)] += 1;
+        out.emplace_back(std::move(state));
+    }
+    return out;
+}
+
+PendingChange recordOne(ChangeKind kind, const QString& path, const QString& newPath)
+{
+    Entry e;
+    e.kind = kind;
+    e.path = path;
+    e.newPath = newPath;
+    e.before = FileStamp::Of(path);
+    std::vector<Entry> one;
+    one.push_back(std::move(e));
+    return std::move(record(std::move(one)).front());
+}
+
+void settle(PendingState& s, bool ok, const QString& newPath)
+{
+    s.finished = true;
+    if (!newPath.isEmpty())
+        s.entry.newPath = newPath;
+    s.entry.state = ok ? EntryState::Done : EntryState::Failed;
+    s.entry.after = FileStamp::Of(s.entry.kind == ChangeKind::Tags ? s.entry.path
+                                                                     : s.entry.newPath);
+}
+
+} // namespace
+
+PendingChange::~PendingChange()
+{
+    // Dropped unfinished while the process goes on: the change was not made.
+    if (m_state && !m_state->finished)
+        Finish(false);
+}
+
+bool PendingChange::recorded() const
+{
+    return m_state != nullptr;
+}
+
+void PendingChange::Finish(bool ok, const QString& newPath)
+{
+    if (!m_state || m_state->finished)
+        return;
+    settle(*m_state, ok, newPath);
+    Recording& r = recording();
+    std::lock_guard lock(r.mutex);
+    if (r.journal)
+        r.journal->SetStates({&m_state->entry});
+    m_state->autoBatch.reset();
+}
+
+void FinishAll(std::vector<PendingChange>& changes, const std::vector<bool>& ok)
+{
+    std::vector<const Entry*> entries;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        PendingState* s = changes[i].m_state.get();
+        if (!s || s->finished)
+            continue;
+        settle(*s, i < ok.size() && ok[i], {});
+        entries.push_back(&s->entry);
+    }
+    Recording& r = recording();
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.journal)
+            r.journal->SetStates(entries);
+    }
+    for (PendingChange& c : changes)
+        if (c.m_state)
+            c.m_state->autoBatch.reset();
+}
+
+PendingChange RecordMove(const QString& from, const QString& to)
+{
+    return recordOne(ChangeKind::Move, from, to);
+}
+
+PendingChange RecordCopy(const QString& from, const QString& to)
+{
+    return recordOne(ChangeKind::Copy, from, to);
+}
+
+PendingChange RecordTrash(const QString& path)
+{
+    return recordOne(ChangeKind::Trash, path, {});
+}
+
+std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes)
+{
+    std::vector<Entry> entries;
+    for (const TagWrite& w : writes) {
+        Entry e;
+        e.kind = ChangeKind::Tags;
+        e.path = w.path;
+        e.newHeadSize = w.newHeadSize;
+        e.newTailSize = w.newTailSize;
+        const int fd = ::open(LocalPath(w.path).c_str(), O_RDONLY | O_CLOEXEC);
+        e.before = FileStamp::Of(w.path);
+        if (fd >= 0) {
+            const bool read = readAt(fd, 0, w.oldHeadEnd, e.oldHead) &&
+                              readAt(fd, w.oldTailStart, e.before.size - w.oldTailStart,
+                                     e.oldTail);
+            ::close(fd);
+            if (!read)
+                e.before = {}; // nothing to undo from: the entry is refused at undo
+        }
+        entries.push_back(std::move(e));
+    }
+    return record(std::move(entries));
+}
+
+UndoJournal* ProcessJournal()
+{
+    Recording& r = recording();
+    std::lock_guard lock(r.mutex);
+    return openJournal(r);
+}
+
+QString JournalFileName()
+{
+    return GetProgramFolder() + "data/undo-journal.sqlite";
+}
+
+QString JournalProblem()
+{
+    std::lock_guard lock(recording().mutex);
+    return recording().problem;
+}
+
+JournalCap CapFromSettings()
+{
+    TRegObject settings;
+    JournalCap cap;
+    cap.batches = std::max(1, settings.GetUndoJournalBatches());
+    cap.bytes = std::int64_t(std::max(1, settings.GetUndoJournalMegabytes())) * 1024 * 1024;
+    return cap;
+}
+
+} // namespace journal

@@ -1,0 +1,328 @@
+#include "base/journal/undo_journal.h"
+
+#include "base/files/local_path.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace journal {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS batches("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, caption TEXT NOT NULL, started INTEGER NOT NULL,"
+    " finished INTEGER NOT NULL DEFAULT 0, undone INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS entries("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " batch INTEGER NOT NULL REFERENCES batches(id) ON DELETE CASCADE,"
+    " kind INTEGER NOT NULL, path BLOB NOT NULL, new_path BLOB, state INTEGER NOT NULL,"
+    " before_size INTEGER, before_mtime INTEGER, before_inode INTEGER,"
+    " after_size INTEGER, after_mtime INTEGER, after_inode INTEGER,"
+    " old_head BLOB, old_tail BLOB, new_head INTEGER, new_tail INTEGER,"
+    " kept INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);";
+
+// A prepared statement that finalises itself.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return m_stmt != nullptr; }
+    void bind(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i, v); }
+    void bind(int i, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void bindPath(int i, const QString& path)
+    {
+        const std::string bytes = LocalPath(path);
+        sqlite3_bind_blob(m_stmt, i, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    void bindBlob(int i, const QByteArray& bytes)
+    {
+        sqlite3_bind_blob(m_stmt, i, bytes.isEmpty() ? "" : bytes.constData(), int(bytes.size()),
+                          SQLITE_TRANSIENT);
+    }
+    bool step() { return sqlite3_step(m_stmt) == SQLITE_ROW; }
+    bool run()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        sqlite3_reset(m_stmt);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+    std::int64_t integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
+    QString text(int col) const
+    {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col)),
+            sqlite3_column_bytes(m_stmt, col));
+    }
+    QByteArray blob(int col) const
+    {
+        const void* data = sqlite3_column_blob(m_stmt, col);
+        return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, col));
+    }
+    QString path(int col) const
+    {
+        const QByteArray bytes = blob(col);
+        return PathFromLocal(std::string(bytes.constData(), std::size_t(bytes.size())));
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+std::int64_t now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+FileStamp FileStamp::Of(const QString& path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(LocalPath(path).c_str(), &st) != 0)
+        return stamp;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+    return stamp;
+}
+
+UndoJournal::UndoJournal(const QString& path) : m_path(path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (sqlite3_open_v2(LocalPath(path).c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        m_error = QString("Cannot open the undo journal %1: %2")
+                      .arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(m_db, 10000);
+    // WAL with NORMAL syncs: a commit is in the log file before the call returns (it survives
+    // the process being killed) and the log is synced at each checkpoint and batch end.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") ||
+        !exec("PRAGMA foreign_keys=ON") || !exec(kSchema)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+UndoJournal::~UndoJournal()
+{
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+bool UndoJournal::exec(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    m_error = QString("The undo journal %1 cannot be used: %2")
+                  .arg(m_path, QString::fromUtf8(message ? message : "unknown error"));
+    sqlite3_free(message);
+    return false;
+}
+
+std::int64_t UndoJournal::BeginBatch(const QString& caption)
+{
+    if (!m_db)
+        return 0;
+    Statement insert(m_db, "INSERT INTO batches(caption, started) VALUES(?, ?)");
+    insert.bind(1, caption);
+    insert.bind(2, now());
+    if (!insert.run())
+        return 0;
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void UndoJournal::FinishBatch(std::int64_t batch, const QString& caption)
+{
+    if (!m_db || batch == 0)
+        return;
+    Statement update(m_db, "UPDATE batches SET caption = ?, finished = ? WHERE id = ?");
+    update.bind(1, caption);
+    update.bind(2, now());
+    update.bind(3, batch);
+    update.run();
+    // The batch's entries reach the disk itself, not only the log in the page cache.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
+{
+    if (!m_db)
+        return false;
+    if (!exec("BEGIN IMMEDIATE"))
+        return false;
+    Statement insert(m_db, "INSERT INTO entries(batch, kind, path, new_path, state, before_size,"
+                           " before_mtime, before_inode, old_head, old_tail, new_head, new_tail,"
+                           " kept) VALUES(?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
+    bool ok = insert.ok();
+    for (Entry* e : entries) {
+        if (!ok)
+            break;
+        insert.bind(1, e->batch);
+        insert.bind(2, int(e->kind));
+        insert.bindPath(3, e->path);
+        insert.bindPath(4, e->newPath);
+        insert.bind(5, e->before.size);
+        insert.bind(6, e->before.modified);
+        insert.bind(7, std::int64_t(e->before.inode));
+        insert.bindBlob(8, e->oldHead);
+        insert.bindBlob(9, e->oldTail);
+        insert.bind(10, e->newHeadSize);
+        insert.bind(11, e->newTailSize);
+        insert.bind(12, e->oldHead.size() + e->oldTail.size());
+        ok = insert.run();
+        e->id = sqlite3_last_insert_rowid(m_db);
+    }
+    if (!ok) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return exec("COMMIT");
+}
+
+void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
+{
+    if (!m_db || entries.empty())
+        return;
+    exec("BEGIN IMMEDIATE");
+    Statement update(m_db, "UPDATE entries SET state = ?, new_path = ?, after_size = ?,"
+                           " after_mtime = ?, after_inode = ? WHERE id = ?");
+    for (const Entry* e : entries) {
+        update.bind(1, int(e->state));
+        update.bindPath(2, e->newPath);
+        update.bind(3, e->after.size);
+        update.bind(4, e->after.modified);
+        update.bind(5, std::int64_t(e->after.inode));
+        update.bind(6, e->id);
+        update.run();
+    }
+    exec("COMMIT");
+}
+
+std::vector<BatchInfo> UndoJournal::Batches() const
+{
+    std::vector<BatchInfo> out;
+    if (!m_db)
+        return out;
+    Statement select(m_db, "SELECT b.id, b.caption, b.started, b.finished, b.undone,"
+                           " (SELECT count(*) FROM entries e WHERE e.batch = b.id AND e.state <> 2),"
+                           " (SELECT coalesce(sum(kept), 0) FROM entries e WHERE e.batch = b.id)"
+                           " FROM batches b ORDER BY b.id");
+    while (select.step())
+        out.push_back({select.integer(0), select.text(1), select.integer(2), select.integer(3),
+                       select.integer(4) != 0, int(select.integer(5)), select.integer(6)});
+    return out;
+}
+
+std::optional<BatchInfo> UndoJournal::Batch(std::int64_t id) const
+{
+    for (const BatchInfo& b : Batches())
+        if (b.id == id)
+            return b;
+    return std::nullopt;
+}
+
+std::optional<BatchInfo> UndoJournal::LastBatch() const
+{
+    const std::vector<BatchInfo> all = Batches();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!it->undone && it->files > 0)
+            return *it;
+    return std::nullopt;
+}
+
+std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
+{
+    std::vector<Entry> out;
+    if (!m_db)
+        return out;
+    Statement select(m_db, "SELECT id, kind, path, new_path, state, before_size, before_mtime,"
+                           " before_inode, after_size, after_mtime, after_inode, old_head,"
+                           " old_tail, new_head, new_tail FROM entries WHERE batch = ? ORDER BY id");
+    select.bind(1, batch);
+    while (select.step()) {
+        Entry e;
+        e.id = select.integer(0);
+        e.batch = batch;
+        e.kind = ChangeKind(select.integer(1));
+        e.path = select.path(2);
+        e.newPath = select.path(3);
+        e.state = EntryState(select.integer(4));
+        e.before = {select.integer(5), select.integer(6), std::uint64_t(select.integer(7))};
+        e.after = {select.integer(8), select.integer(9), std::uint64_t(select.integer(10))};
+        e.oldHead = select.blob(11);
+        e.oldTail = select.blob(12);
+        e.newHeadSize = select.integer(13);
+        e.newTailSize = select.integer(14);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void UndoJournal::MarkUndone(std::int64_t batch)
+{
+    if (!m_db)
+        return;
+    Statement update(m_db, "UPDATE batches SET undone = 1 WHERE id = ?");
+    update.bind(1, batch);
+    update.run();
+}
+
+void UndoJournal::Trim(const JournalCap& cap, std::int64_t keep)
+{
+    if (!m_db)
+        return;
+    std::vector<BatchInfo> all = Batches();
+    std::int64_t total = 0;
+    for (const BatchInfo& b : all)
+        total += b.bytes;
+    std::size_t count = all.size();
+    std::vector<std::int64_t> drop;
+    for (const BatchInfo& b : all) {
+        if (b.id == keep)
+            continue;
+        if (count <= std::size_t(std::max(cap.batches, 0)) && total <= cap.bytes)
+            break;
+        drop.push_back(b.id);
+        total -= b.bytes;
+        --count;
+    }
+    if (drop.empty())
+        return;
+    exec("BEGIN IMMEDIATE");
+    Statement remove(m_db, "DELETE FROM batches WHERE id = ?");
+    for (std::int64_t id : drop) {
+        remove.bind(1, id);
+        remove.run();
+    }
+    exec("COMMIT");
+}
+
+Result UndoJournal::Clear()
+{
+    if (!m_db)
+        return Result::failure(m_error);
+    if (!exec("DELETE FROM batches") || !exec("VACUUM"))
+        return Result::failure(m_error);
+    return {};
+}
+
+} // namespace journal

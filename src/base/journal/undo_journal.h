@@ -1,0 +1,109 @@
+#pragma once
+
+#include "base/batch/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+// The undo journal: an SQLite database in the Orvane home holding, for each batch of changes
+// made to the user's files, what is needed to reverse each change. Entries are written before
+// their change and marked done after it, each in its own small transaction (or a group of them
+// in one), in WAL mode: a process killed mid-batch leaves the entries of every file it reached.
+namespace journal {
+
+enum class ChangeKind : int {
+    Tags = 1,  // tag bytes at the start and end of a file rewritten; path = the file
+    Move = 2,  // path -> newPath (a rename, or a move across file systems)
+    Copy = 3,  // path copied to newPath
+    Trash = 4, // path moved to the trash as newPath
+};
+
+enum class EntryState : int { Planned = 0, Done = 1, Failed = 2, Undone = 3 };
+
+// Size, modification time (ns) and inode: what tells whether a file changed since.
+struct FileStamp {
+    std::int64_t size = -1;
+    std::int64_t modified = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+    bool exists() const { return size >= 0; }
+    static FileStamp Of(const QString& path);
+};
+
+struct Entry {
+    std::int64_t id = 0;
+    std::int64_t batch = 0;
+    ChangeKind kind = ChangeKind::Tags;
+    QString path;
+    QString newPath;
+    EntryState state = EntryState::Planned;
+    FileStamp before;
+    FileStamp after;
+    // Tags: the old bytes of the ID3v2 region and of the end of the file, and the lengths of
+    // the new regions written in their place.
+    QByteArray oldHead;
+    QByteArray oldTail;
+    std::int64_t newHeadSize = 0;
+    std::int64_t newTailSize = 0;
+};
+
+struct BatchInfo {
+    std::int64_t id = 0;
+    QString caption;
+    std::int64_t started = 0;  // ms since the epoch
+    std::int64_t finished = 0; // 0: cut off (the process ended inside it)
+    bool undone = false;
+    int files = 0;
+    std::int64_t bytes = 0; // tag bytes kept for it
+};
+
+struct JournalCap {
+    int batches = 50;
+    std::int64_t bytes = 500LL * 1024 * 1024;
+};
+
+class UndoJournal
+{
+public:
+    // Opens (creating) the journal database at path.
+    explicit UndoJournal(const QString& path);
+    ~UndoJournal();
+    UndoJournal(const UndoJournal&) = delete;
+    UndoJournal& operator=(const UndoJournal&) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    QString error() const { return m_error; }
+    QString path() const { return m_path; }
+
+    std::int64_t BeginBatch(const QString& caption);
+    void FinishBatch(std::int64_t batch, const QString& caption);
+    // Writes the entries (ids filled in) in one transaction; false when they could not be kept.
+    bool AddEntries(std::vector<Entry*>& entries);
+    // Marks the entries done (with their after stamp) or failed, in one transaction.
+    void SetStates(const std::vector<const Entry*>& entries);
+
+    std::vector<BatchInfo> Batches() const;
+    std::optional<BatchInfo> Batch(std::int64_t id) const;
+    // The newest batch not undone yet.
+    std::optional<BatchInfo> LastBatch() const;
+    std::vector<Entry> Entries(std::int64_t batch) const;
+    void MarkUndone(std::int64_t batch);
+
+    // Drops the oldest batches beyond the cap (never the batch still being recorded).
+    void Trim(const JournalCap& cap, std::int64_t keep = 0);
+    Result Clear();
+
+private:
+    bool exec(const char* sql);
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_error;
+};
+
+} // namespace journal
