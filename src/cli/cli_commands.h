@@ -26,5 +26,6 @@ int runOrganize(QStringList args);
 int runRename(QStringList args);
 int runFn2tag(QStringList args);
 int runLookup(QStringList args);
+int runUndo(QStringList args);
 
 } // namespace cli

@@ -1,4 +1,5 @@
 #include "base/files/local_path.h"
+#include "base/journal/journal_recorder.h"
 #include "tagging/tag_commit.h"
 #include "base/settings/reg_object.h"
 #include "cli_commands.h"
@@ -47,6 +48,9 @@ const std::array kCommands = {
     cli::Command{"lookup",
                  "lookup [--service NAME] [--json] [--apply N] FILE...  the album from a CD database",
                  cli::runLookup},
+    cli::Command{"undo",
+                 "undo [--list] [--json] [--clear] [BATCH]  reverse the last (or a) batch of changes",
+                 cli::runUndo},
 };
 
 void printUsage()
@@ -91,6 +95,8 @@ int main(int argc, char* argv[])
         // Saves cut short by an earlier run are finished or undone before anything is read.
         for (const QString& problem : RecoverInterruptedTagSaves(GetTagCacheFolder(TRegObject())))
             cli::printError(problem);
+        // One call is one batch of the undo journal.
+        journal::BatchScope batch("orvane-cli " + verb);
         return c.run(args);
     }
     cli::printError("unknown command '" + verb + "' (try --help)");

@@ -78,8 +78,7 @@ void beginBatch(Recording& r, const QString& label)
         return;
     r.label = label;
     r.counts = {};
-    UndoJournal* j = openJournal(r);
-    r.batch = j ? j->BeginBatch(captionOf(r.counts, label)) : 0;
+    r.batch = 0; // made in the journal at the first change: commands that change nothing leave none
 }
 
 void endBatch(Recording& r)
@@ -150,6 +149,10 @@ std::vector<PendingChange> record(std::vector<Entry> entries)
     if (r.depth == 0)
         autoBatch = std::make_shared<AutoBatch>();
     std::vector<PendingChange> out;
+    if (r.batch == 0) {
+        UndoJournal* j = openJournal(r);
+        r.batch = j ? j->BeginBatch(captionOf(r.counts, r.label)) : 0;
+    }
     if (r.batch == 0 || !r.journal) {
         out.resize(entries.size());
         return out;

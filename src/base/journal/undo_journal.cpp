@@ -286,6 +286,32 @@ void UndoJournal::MarkUndone(std::int64_t batch)
     update.run();
 }
 
+void UndoJournal::MarkEntryUndone(std::int64_t entry)
+{
+    if (!m_db)
+        return;
+    Statement update(m_db, "UPDATE entries SET state = 3 WHERE id = ?");
+    update.bind(1, entry);
+    update.run();
+}
+
+void UndoJournal::Restamp(const QString& path, const FileStamp& was, const FileStamp& now)
+{
+    if (!m_db || !was.exists())
+        return;
+    Statement update(m_db, "UPDATE entries SET after_size = ?, after_mtime = ?, after_inode = ?"
+                           " WHERE state = 1 AND (CASE kind WHEN 1 THEN path ELSE new_path END) = ?"
+                           " AND after_size = ? AND after_mtime = ? AND after_inode = ?");
+    update.bind(1, now.size);
+    update.bind(2, now.modified);
+    update.bind(3, std::int64_t(now.inode));
+    update.bindPath(4, path);
+    update.bind(5, was.size);
+    update.bind(6, was.modified);
+    update.bind(7, std::int64_t(was.inode));
+    update.run();
+}
+
 void UndoJournal::Trim(const JournalCap& cap, std::int64_t keep)
 {
     if (!m_db)

@@ -94,6 +94,10 @@ public:
     std::optional<BatchInfo> LastBatch() const;
     std::vector<Entry> Entries(std::int64_t batch) const;
     void MarkUndone(std::int64_t batch);
+    void MarkEntryUndone(std::int64_t entry);
+    // A file put back as it was before a change: older changes that left it as it was then
+    // (stamp was) now find it with the stamp it has after the undo (now).
+    void Restamp(const QString& path, const FileStamp& was, const FileStamp& now);
 
     // Drops the oldest batches beyond the cap (never the batch still being recorded).
     void Trim(const JournalCap& cap, std::int64_t keep = 0);

@@ -114,12 +114,13 @@ struct InPlace {
     SaveIntent intent;
     std::vector<std::pair<std::int64_t, ByteVector>> writes;
     int fd = -1;
+    bool written = false;
 };
 
 class Undoer
 {
 public:
-    Undoer(UndoReport& report) : m_report(report)
+    Undoer(UndoJournal& journal, UndoReport& report) : m_journal(journal), m_report(report)
     {
         TRegObject settings;
         m_recordFolder = LocalPath(settings.GetCacheDir());
@@ -159,7 +160,14 @@ private:
         ++(m_report.*counter);
         m_report.results.push_back({file, std::move(r), false});
     }
-    void restored(const QString& file) { add(file, {}, &UndoReport::restored); }
+    // The entry is done with; the file at e.path is as it was before the change.
+    void restored(const Entry& e)
+    {
+        add(e.kind == ChangeKind::Copy ? e.newPath : e.path, {}, &UndoReport::restored);
+        m_journal.MarkEntryUndone(e.id);
+        if (e.kind != ChangeKind::Copy)
+            m_journal.Restamp(e.path, e.before, FileStamp::Of(e.path));
+    }
     void skipped(const QString& file, const QString& why)
     {
         add(file, Result::failure(why), &UndoReport::skipped);
@@ -181,6 +189,7 @@ private:
     void undoTags(const Entry& e);
     void rewriteTags(const Entry& e, const FileStamp& now);
 
+    UndoJournal& m_journal;
     UndoReport& m_report;
     std::string m_recordFolder;
     std::vector<InPlace> m_group;
@@ -206,7 +215,7 @@ void Undoer::undoMove(const Entry& e)
         return;
     }
     if (Result back = moveNoReplace(e.newPath, e.path); back)
-        restored(e.path);
+        restored(e);
     else
         failed(e.newPath, back);
 }
@@ -226,7 +235,7 @@ void Undoer::undoCopy(const Entry& e)
         return;
     }
     if (::unlink(LocalPath(e.newPath).c_str()) == 0)
-        restored(e.newPath);
+        restored(e);
     else
         failed(e.newPath, Result::failure(QString("Cannot remove the copy %1: %2")
                                               .arg(e.newPath, QString::fromStdString(systemErrorText()))));
@@ -256,7 +265,7 @@ void Undoer::undoTrash(const Entry& e)
     // The trash's record of the file goes with it: info/<name>.trashinfo beside files/.
     const QFileInfo inTrash(e.newPath);
     QFile::remove(inTrash.dir().absolutePath() + "/../info/" + inTrash.fileName() + ".trashinfo");
-    restored(e.path);
+    restored(e);
 }
 
 void Undoer::undoTags(const Entry& e)
@@ -342,7 +351,7 @@ void Undoer::undoTags(const Entry& e)
     }
     if (p.writes.empty() && intent.newSize == intent.oldSize) {
         ::close(p.fd);
-        restored(e.path);
+        restored(e);
         return;
     }
     m_groupFiles.insert(e.path);
@@ -359,7 +368,7 @@ void Undoer::rewriteTags(const Entry& e, const FileStamp& now)
     rewrite.addOriginalRange(e.newHeadSize, now.size - e.newHeadSize - e.newTailSize);
     rewrite.addBytes(bytesOf(e.oldTail));
     if (Status done = rewrite.commit(); done)
-        restored(e.path);
+        restored(e);
     else
         failed(e.path, Result::from(done));
 }
@@ -392,15 +401,18 @@ void Undoer::flush()
             failed(file, Result::failure(QString("Cannot write %1: %2")
                                              .arg(file, QString::fromStdString(written.message()))));
         } else {
-            restored(file);
+            p.written = true;
         }
     }
     // One sync for the group's file system before the record goes.
     if (record && ::syncfs(m_group.front().fd) != 0)
         for (InPlace& p : m_group)
             ::fsync(p.fd);
-    for (InPlace& p : m_group)
+    for (InPlace& p : m_group) {
         ::close(p.fd);
+        if (p.written)
+            restored(*p.entry);
+    }
     m_group.clear();
     m_groupFiles.clear();
 }
@@ -440,7 +452,7 @@ Result UndoBatch(UndoJournal& journal, std::int64_t batch, BatchProgress& progre
     const int total = int(entries.size());
     progress.SetMaximum(total);
     {
-        Undoer undoer(report);
+        Undoer undoer(journal, report);
         for (int i = 0; i < total && !progress.StopRequested(); ++i) {
             progress.StepFile(i + 1, total);
             undoer.undo(entries[std::size_t(total - 1 - i)]);
