@@ -53,8 +53,9 @@ TagWriter::Pending TagWriter::prepare(const QString& file, const TagEdits& edits
         result.fail(p.session->error());
         return p;
     }
+    // The edits and the save read and write tags only: the stream analysis is left out.
     TMP3Object mp3(m_options.mp3);
-    Status loaded = mp3.LoadFromFile(LocalPath(file), false);
+    Status loaded = mp3.LoadTags(LocalPath(file));
     if (!loaded) {
         result.fail(QString::fromStdString(loaded.message()));
         return p;

@@ -53,6 +53,8 @@ public:
     // Like LoadFromFile without audio, reading each tag only when asked (all are detected).
     Status LoadParts(const std::string& fileName, bool readID3v1, bool readLyrics3,
                      bool readID3v2);
+    // Every tag, without the MPEG stream analysis: what a tag write needs, and no more.
+    Status LoadTags(const std::string& fileName);
     // Bit set: TagBitID3v1, TagBitID3v2, TagBitLyrics3.
     static int DetectTags(const std::string& fileName);
     void CopyMPEGInfo(TMP3Object& target) const;

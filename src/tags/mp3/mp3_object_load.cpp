@@ -53,6 +53,11 @@ Status TMP3Object::LoadParts(const std::string& fileName, bool readID3v1, bool r
                 true, false);
 }
 
+Status TMP3Object::LoadTags(const std::string& fileName)
+{
+    return load(fileName, Part::Read, Part::Read, Part::Read, false, false);
+}
+
 Status TMP3Object::load(const std::string& fileName, Part id3v2, Part id3v1, Part lyrics3,
                         bool analyse, bool loadAudio)
 {
