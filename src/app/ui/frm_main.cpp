@@ -1,6 +1,7 @@
 #include "app/ui/frm_main.h"
 
 #include "app/background/background_mode.h"
+#include "app/preferences/ui/show_preferences.h"
 #include "base/log/app_log.h"
 #include "base/log/log_lines.h"
 #include "base/files/program_folder.h"
@@ -420,8 +421,8 @@ void TfrmMain::connectActions()
     });
     connect(a.actViewTextFile, &QAction::triggered, this,
             [this] { AddChildWindow(new TfrmTextViewer, TSkinObject::kIconTagEditor); });
-    // The Preferences dialog comes with its own window; until then it is off.
-    a.actPrefs->setEnabled(false);
+    connect(a.actPrefs, &QAction::triggered, this,
+            [this] { ShowPreferences(*this, m_settings, m_dataModule); });
     connect(a.actDBBackup, &QAction::triggered, this,
             [this] { RunDataBackup(this, *this, m_settings, m_dataModule); });
     connect(a.actDBRestore, &QAction::triggered, this,

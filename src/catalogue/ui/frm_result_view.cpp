@@ -178,6 +178,7 @@ void TfrmResultView::selectionChanged()
 
 SqlStatus TfrmResultView::ShowResults(const cataloguerecords::RecordQuery& query)
 {
+    m_query = query;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_bulk = true;
     lvResult->ClearItems();

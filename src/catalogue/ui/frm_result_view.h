@@ -29,6 +29,8 @@ public:
 
     // Lists the records of the statement; the catalogue's message when it cannot be run.
     SqlStatus ShowResults(const cataloguerecords::RecordQuery& query);
+    // Runs the last search again (after its layout or the catalogue changed).
+    SqlStatus ShowResultsAgain() { return ShowResults(cataloguerecords::RecordQuery(m_query)); }
 
     TMP3ListView* lvResult = nullptr;
     QString StatusText() const;
@@ -53,4 +55,5 @@ private:
     std::unique_ptr<CatalogueRecordCommands> m_records;
     QLabel* m_status = nullptr;
     bool m_bulk = false;
+    cataloguerecords::RecordQuery m_query;
 };
