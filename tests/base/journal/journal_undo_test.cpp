@@ -1,0 +1,271 @@
+// Undo round trips through the real recording places: the tag commit and the file operations
+// record their changes; undoing the batch must give back every file byte for byte.
+#include "base/journal/journal_recorder.h"
+#include "base/journal/undo/journal_undo.h"
+#include "base/settings/reg_object.h"
+#include "explorer/explorer_files.h"
+#include "support/tag_bytes.h"
+#include "support/test_home.h"
+#include "tagging/tag_commit.h"
+#include "tags/file/file_access.h"
+#include "tools/file_placement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace tagbytes;
+
+namespace {
+
+class JournalUndoTest : public ::testing::Test
+{
+protected:
+    QString write(const QString& name, const ByteVector& bytes)
+    {
+        const QString p = dir.filePath(name);
+        EXPECT_TRUE(writeWholeFile(p.toStdString(), bytes).ok());
+        return p;
+    }
+    static ByteVector read(const QString& p) { return readAll(p.toStdString()); }
+
+    // Commits new tags into target from cache files made of v2 / tail bytes.
+    TagCommitResult commit(const QString& target, const ByteVector* v2, const ByteVector* tail,
+                           bool removeV2 = false)
+    {
+        CachedTagFiles files;
+        files.fileName = target;
+        if (v2)
+            files.id3v2CacheFile = write("cache.ID32", *v2);
+        if (tail)
+            files.tailCacheFile = write("cache.ID3L", *tail);
+        files.removeID3v2 = removeV2;
+        TagCommitOptions options;
+        options.padding = 2048;
+        return CommitCachedTags(files, options, [](const QString&) { return true; });
+    }
+
+    journal::UndoReport undoLast(std::int64_t batch = 0)
+    {
+        journal::UndoReport report;
+        SilentProgress progress;
+        const Result r = journal::UndoBatch(*journal::ProcessJournal(), batch, progress, report);
+        EXPECT_TRUE(r.ok()) << r.text().toStdString();
+        return report;
+    }
+
+    ScopedOrvaneHome home;
+    QTemporaryDir dir;
+    ByteVector audio = makeAudio(5000);
+};
+
+TEST_F(JournalUndoTest, EveryKindOfTagWriteIsUndoneByteForByte)
+{
+    const ByteVector fields = B("LYRICSBEGININD0000210LYR00005hello");
+    const ByteVector lyrics =
+        concat({fields, B(QString::number(fields.size()).rightJustified(6, '0').toStdString() +
+                          "LYRICS200")});
+    struct Case {
+        const char* name;
+        ByteVector original;
+        std::optional<ByteVector> v2;
+        std::optional<ByteVector> tail;
+        bool removeV2;
+    } cases[] = {
+        {"in place", concat({makeTag(3, 1500, "old"), audio, makeV1("old")}), makeTag(4, 400, "new"),
+         std::nullopt, false},
+        {"rewrite, larger tag", concat({makeTag(3, 300, "old"), audio}), makeTag(4, 4000, "new"),
+         std::nullopt, false},
+        {"tag added to a bare file", audio, makeTag(3, 200, "new"), makeV1("new"), false},
+        {"ID3v2 removed", concat({makeTag(3, 800, "old"), audio, makeV1("old")}), std::nullopt,
+         std::nullopt, true},
+        {"Lyrics3 and ID3v1 cut off", concat({makeTag(3, 500, "old"), audio, lyrics, makeV1("x")}),
+         std::nullopt, ByteVector{}, false},
+        {"tail grows", concat({audio, makeV1("x")}), std::nullopt, concat({lyrics, makeV1("y")}),
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString target = write(QString(c.name) + ".mp3", c.original);
+        const TagCommitResult r =
+            commit(target, c.v2 ? &*c.v2 : nullptr, c.tail ? &*c.tail : nullptr, c.removeV2);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.messages.join("|").toStdString();
+        ASSERT_NE(read(target), c.original) << c.name;
+        const journal::UndoReport report = undoLast();
+        EXPECT_EQ(report.restored, 1) << c.name;
+        EXPECT_EQ(read(target), c.original) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".orvane-").size(),
+                  0)
+            << c.name;
+    }
+}
+
+TEST_F(JournalUndoTest, ABatchOfManyFilesIsOneUndoAndEarlierBatchesFollow)
+{
+    std::vector<QString> targets;
+    std::vector<ByteVector> originals;
+    for (int i = 0; i < 5; ++i) {
+        originals.push_back(concat({makeTag(3, 600, "old" + std::to_string(i)), audio}));
+        targets.push_back(write(QString("f%1.mp3").arg(i), originals.back()));
+    }
+    const auto commitAll = [&](const std::string& title, std::size_t size) {
+        journal::BatchScope batch("test");
+        std::vector<CachedTagFiles> files;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const QString cache = write(QString("c%1.ID32").arg(i), makeTag(4, size, title));
+            files.push_back({targets[i], cache, {}});
+        }
+        for (const TagCommitResult& r : CommitCachedTagsTogether(
+                 files, TagCommitOptions{}, [](const QString&) { return true; }))
+            ASSERT_TRUE(r.ok) << r.messages.join("|").toStdString();
+    };
+    commitAll("first", 500);   // in place
+    std::vector<ByteVector> afterFirst;
+    for (const QString& t : targets)
+        afterFirst.push_back(read(t));
+    commitAll("second", 3000); // rewrites
+    const auto batches = journal::ProcessJournal()->Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches.back().caption, "test: Write tags of 5 files");
+
+    EXPECT_EQ(undoLast().restored, 5);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_EQ(read(targets[i]), afterFirst[i]);
+    // The first batch's files are as it left them, though the undo rewrote them since.
+    EXPECT_EQ(undoLast().restored, 5);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_EQ(read(targets[i]), originals[i]);
+}
+
+TEST_F(JournalUndoTest, AFileChangedAfterTheBatchIsSkippedAndLeftAsItIs)
+{
+    const ByteVector original = concat({makeTag(3, 1000, "old"), audio});
+    const QString changed = write("changed.mp3", original);
+    const QString kept = write("kept.mp3", original);
+    {
+        journal::BatchScope batch;
+        const ByteVector v2 = makeTag(4, 300, "new");
+        ASSERT_TRUE(commit(changed, &v2, nullptr).ok);
+        ASSERT_TRUE(commit(kept, &v2, nullptr).ok);
+    }
+    // Another program edits one file: same size, but a new modification time.
+    ByteVector edited = read(changed);
+    edited[20] ^= 1;
+    struct stat st {};
+    ::stat(changed.toLocal8Bit().constData(), &st);
+    ASSERT_TRUE(writeInPlace(changed.toStdString(), 0, edited).ok());
+    const timespec later[2] = {{st.st_atim.tv_sec, 0}, {st.st_mtim.tv_sec + 5, 0}};
+    ::utimensat(AT_FDCWD, changed.toLocal8Bit().constData(), later, 0);
+
+    const journal::UndoReport report = undoLast();
+    EXPECT_EQ(report.restored, 1);
+    EXPECT_EQ(report.skipped, 1);
+    EXPECT_EQ(read(changed), edited);
+    EXPECT_EQ(read(kept), original);
+    bool reported = false;
+    for (const FileResult& r : report.results)
+        reported |= !r.result.ok() && r.result.text().contains("was changed after the batch");
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(JournalUndoTest, RenamesMovesCopiesAndTrashComeBack)
+{
+    // Another file system for the move when the machine has one (tmpfs in /dev/shm).
+    QTemporaryDir shm("/dev/shm/orvane-journal-XXXXXX");
+    struct stat a {}, b {};
+    ::stat(dir.path().toLocal8Bit().constData(), &a);
+    const bool acrossFileSystems =
+        shm.isValid() && ::stat(shm.path().toLocal8Bit().constData(), &b) == 0 && a.st_dev != b.st_dev;
+    const QString elsewhere = acrossFileSystems ? shm.path() : dir.filePath("other");
+    QDir().mkpath(elsewhere);
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+
+    const ByteVector one = concat({makeTag(3, 100, "1"), audio}), two = concat({audio, makeV1("2")}),
+                     three = makeAudio(700), four = makeAudio(900);
+    const QString renamed = write("one.mp3", one), moved = write("two.mp3", two),
+                  copied = write("three.mp3", three), trashed = write("four.mp3", four);
+    {
+        journal::BatchScope batch;
+        ASSERT_TRUE(RenameFileInFolder(renamed, "uno.mp3"));
+        placement::MoveKind kind{};
+        ASSERT_TRUE(placement::MoveNoReplace(moved.toStdString(),
+                                             (elsewhere + "/two.mp3").toStdString(), &kind)
+                        .ok());
+        EXPECT_EQ(kind == placement::MoveKind::CopiedAndRemoved, acrossFileSystems);
+        ASSERT_TRUE(CopyFileToFolder(copied, elsewhere).ok);
+        ASSERT_TRUE(MoveFileToTrash(trashed));
+    }
+    ASSERT_FALSE(QFile::exists(trashed));
+    const QString trashInfo = dataHome.path() + "/Trash/info/four.mp3.trashinfo";
+    ASSERT_TRUE(QFile::exists(trashInfo));
+
+    const journal::UndoReport report = undoLast();
+    EXPECT_EQ(report.restored, 4);
+    EXPECT_EQ(read(renamed), one);
+    EXPECT_EQ(read(moved), two);
+    EXPECT_EQ(read(copied), three);
+    EXPECT_EQ(read(trashed), four);
+    EXPECT_FALSE(QFile::exists(dir.filePath("uno.mp3")));
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(trashInfo));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(JournalUndoTest, ARenameCycleWithAParkedNameIsUndoneInReverse)
+{
+    const QString a = write("a.mp3", makeAudio(10)), b = write("b.mp3", makeAudio(20));
+    {
+        journal::BatchScope batch;
+        ASSERT_TRUE(RenameFileInFolder(a, "parked"));
+        ASSERT_TRUE(RenameFileInFolder(b, "a.mp3"));
+        ASSERT_TRUE(RenameFileInFolder(dir.filePath("parked"), "b.mp3"));
+    }
+    EXPECT_EQ(undoLast().restored, 3);
+    EXPECT_EQ(read(a), makeAudio(10));
+    EXPECT_EQ(read(b), makeAudio(20));
+}
+
+TEST_F(JournalUndoTest, TheJournalKeepsTheNewestBatchesWithinTheCap)
+{
+    TRegObject().SetUndoJournalBatches(3);
+    const QString target = write("t.mp3", concat({makeTag(3, 2000, "old"), audio}));
+    for (int i = 0; i < 5; ++i) {
+        const ByteVector v2 = makeTag(4, 200 + std::size_t(i), "v" + std::to_string(i));
+        ASSERT_TRUE(commit(target, &v2, nullptr).ok);
+    }
+    auto batches = journal::ProcessJournal()->Batches();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches.front().id, 3);
+
+    // The byte cap: each batch keeps its 2000 old tag bytes; room for two of them.
+    journal::ProcessJournal()->Trim({50, 4500});
+    batches = journal::ProcessJournal()->Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches.front().id, 4);
+
+    ASSERT_TRUE(journal::ProcessJournal()->Clear().ok());
+    EXPECT_TRUE(journal::ProcessJournal()->Batches().empty());
+    journal::UndoReport report;
+    SilentProgress progress;
+    EXPECT_EQ(journal::UndoBatch(*journal::ProcessJournal(), 0, progress, report).text(),
+              "There is nothing to undo.");
+}
+
+TEST_F(JournalUndoTest, AnUndoneBatchIsNotUndoneTwice)
+{
+    const QString target = write("t.mp3", concat({makeTag(3, 1000, "old"), audio}));
+    const ByteVector v2 = makeTag(4, 300, "new");
+    ASSERT_TRUE(commit(target, &v2, nullptr).ok);
+    const std::int64_t id = journal::ProcessJournal()->Batches().back().id;
+    undoLast(id);
+    journal::UndoReport report;
+    SilentProgress progress;
+    const Result again = journal::UndoBatch(*journal::ProcessJournal(), id, progress, report);
+    EXPECT_FALSE(again.ok());
+    EXPECT_TRUE(again.text().contains("already been undone"));
+}
+
+} // namespace
