@@ -22,6 +22,7 @@ int runPlaylist(QStringList args);
 int runCheck(QStringList args);
 int runWipe(QStringList args);
 int runSync(QStringList args);
+int runFixEncoding(QStringList args);
 int runOrganize(QStringList args);
 int runRename(QStringList args);
 int runFn2tag(QStringList args);
