@@ -21,6 +21,7 @@
 #include "app/ui/main_toolbar.h"
 #include "app/ui/player_bar.h"
 #include "app/windows/shell_watcher.h"
+#include "app/ui/undo_last_batch.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/ui/data_backup_commands.h"
 #include "player/player_control.h"
@@ -495,6 +496,10 @@ void TfrmMain::connectActions()
             winamp->Stop();
     });
     connect(m_menus.window, &QMenu::aboutToShow, this, &TfrmMain::updateWindowMenu);
+    connect(m_menus.edit, &QMenu::aboutToShow, this,
+            [this] { UpdateUndoAction(m_actions.actUndoBatch); });
+    connect(m_actions.actUndoBatch, &QAction::triggered, this,
+            [this] { UndoLastBatch(this, *this); });
     updateWindowMenu();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         OrvaneChildWindow* child = ActiveChild();

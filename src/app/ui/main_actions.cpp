@@ -43,6 +43,7 @@ MainActions CreateMainActions(QObject* parent)
     a.actLoadPlaylist = action(parent, "actLoadPlaylist", "Load playlist...");
     a.actViewTextFile = action(parent, "actViewTextFile", "Text viewer/editor...");
     a.actPrefs = action(parent, "actPrefs", "Preferences...");
+    a.actUndoBatch = action(parent, "actUndoBatch", "&Undo", QKeySequence("Ctrl+Alt+Z"));
     a.actWordReplacer = action(parent, "actWordReplacer", "Word / Character replacer...");
     a.actInvokeCapitalizer = action(parent, "actInvokeCapitalizer", QString());
     a.actInvokeWordConverter = action(parent, "actInvokeWordConverter", QString());
@@ -103,6 +104,10 @@ MainMenus BuildMainMenus(QMenuBar* bar, const MainActions& a)
     menus.file->addActions({a.actDBBackup, a.actDBRestore});
     menus.file->addSeparator();
     menus.file->addAction(a.actExitOrvane);
+
+    menus.edit = bar->addMenu("&Edit");
+    menus.edit->setObjectName("mnuEdit");
+    menus.edit->addAction(a.actUndoBatch);
 
     menus.window = bar->addMenu("&Window");
     menus.window->setObjectName("mnuWindow");

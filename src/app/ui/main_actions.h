@@ -15,6 +15,7 @@ struct MainActions
     QAction* actLoadPlaylist;
     QAction* actViewTextFile;
     QAction* actPrefs;
+    QAction* actUndoBatch; // Edit > Undo: the newest batch of the undo journal
     QAction* actWordReplacer;
     QAction* actInvokeCapitalizer;
     QAction* actInvokeWordConverter;
@@ -57,6 +58,7 @@ MainActions CreateMainActions(QObject* parent);
 struct MainMenus
 {
     QMenu* file;
+    QMenu* edit;
     QMenu* window;
     QMenu* help;
     QMenu* settingsPopup;   // the tool bar's "Settings" button

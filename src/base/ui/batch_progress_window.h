@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/batch/batch_progress.h"
+#include "base/journal/journal_recorder.h"
 #include "base/ui/main_services.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 // The progress window of one batch, as the batch operations see it: created for the scope
@@ -16,7 +18,7 @@ public:
     BatchProgressWindow(MainServices& services, QWidget* list = nullptr,
                         const QString& command = QString(), int animation = 0, int maximum = 0)
         : m_services(services), m_list(list), m_created(!services.ProgressExists()),
-          m_painting(list && list->updatesEnabled())
+          m_painting(list && list->updatesEnabled()), m_batch(command)
     {
         if (m_created)
             m_services.actCreateProgress();
@@ -45,12 +47,15 @@ public:
 
     void SetCommand(const QString& text) override { m_services.SetProgressCommand(text, 0); }
     void SetMaximum(int maximum) override { m_services.SetProgressMax(maximum); }
-    // "File %d of %d", letting pending events run every 20 steps.
+    // "File %d of %d", letting pending events (paints, the Stop button) run every
+    // kEventsMs: often enough to feel live, seldom enough to cost nothing against the files.
     void StepFile(int number, int total) override
     {
         m_services.StepProgressText(FileOfText(number, total));
-        if (number % 20 == 0)
+        if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsMs) {
             QApplication::processEvents();
+            m_sinceEvents.start();
+        }
     }
     bool StopRequested() const override { return m_services.ProgressCancelled(); }
 
@@ -62,8 +67,12 @@ public:
     }
 
 private:
+    static constexpr qint64 kEventsMs = 50;
+    QElapsedTimer m_sinceEvents;
     MainServices& m_services;
     QWidget* m_list;
     bool m_created;
     bool m_painting;
+    // The batch's changes to files form one batch of the undo journal.
+    journal::BatchScope m_batch;
 };
