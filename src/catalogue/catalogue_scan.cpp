@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_scan.h"
 
+#include "catalogue/alias_plan.h"
+
 #include "base/files/program_folder.h"
 #include "base/files/local_file_checks.h"
 #include "base/files/local_path.h"
@@ -24,9 +26,6 @@ using storedtext::recordText;
 
 namespace {
 
-constexpr int kRootParent = -2;
-constexpr int kTopParent = -1;
-
 QString orFallback(const QString& value, const QString& fallback)
 {
     return value.isEmpty() ? fallback : value;
@@ -39,15 +38,6 @@ QString visibleName(const QString& path)
 }
 
 } // namespace
-
-// The walk of an alias's folder, made before the catalogue is locked for writing.
-struct AliasPlan
-{
-    QString mappedFolder;
-    bool hasFolders = false;
-    folderscan::FolderTree tree;
-    std::vector<RecordPrefetch::Folder> work; // the root first, then the tree in pre-order
-};
 
 CatalogueScan::CatalogueScan(TdmOrvane& dm, CatalogueRecordReader reader, ScanProgress progress)
     : m_dm(dm), m_reader(std::move(reader)), m_progress(std::move(progress))
@@ -133,10 +123,11 @@ SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
     return {};
 }
 
-SqlStatus CatalogueScan::SyncAlias(int aid)
+SqlStatus CatalogueScan::SyncAlias(int aid, SyncMode mode)
 {
     m_lastAliasId = -1;
     m_reports.clear();
+    m_syncCounts = {};
     QSqlQuery q(m_dm.database());
     const QString readAlias =
         "SELECT cid, name, mappath, icoidx, fldDate, fldTime FROM tblAlias WHERE aid=?";
@@ -192,6 +183,19 @@ SqlStatus CatalogueScan::SyncAlias(int aid)
     q.addBindValue(now.time);
     q.addBindValue(cid);
     q.exec();
+    // Incremental: records of files whose size and modification time did not change are kept
+    // as they are; folders are added and removed in place.
+    if (plan.hasFolders && mode == SyncMode::Incremental) {
+        bool usable = false;
+        if (auto s = incrementalRefresh(aid, plan, now, usable); !s)
+            return s;
+        if (usable) {
+            if (auto s = transaction.commit(); !s)
+                return cataloguewriter::NameTheServer(m_dm.database(), s);
+            m_lastAliasId = aid;
+            return {};
+        }
+    }
     // Folders as they were: the records are brought up to date in place, and records that did
     // not change are not written at all.
     if (plan.hasFolders) {

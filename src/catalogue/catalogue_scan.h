@@ -40,10 +40,22 @@ public:
     // are not UTF-8 are stored byte for byte (storedtext::storedName).
     SqlStatus AddAlias(int cid, const QString& collectionName, const QString& mappedFolder,
                        const QString& aliasName, int iconIndex);
+    // Full reads every file again; Incremental reads only files whose size or modification
+    // time differ from the last incremental sync's (and files it has not seen): the records of
+    // the others keep their ids, favourites and edits.
+    enum class SyncMode { Full, Incremental };
     // Rebuilds an alias from its folder: same name, folder, icon and creation date, new rows.
     // A folder of the alias that cannot be read (the mapped one missing, a subfolder without
     // permission) fails the sync and keeps the alias as it was.
-    SqlStatus SyncAlias(int aid);
+    SqlStatus SyncAlias(int aid, SyncMode mode = SyncMode::Full);
+    // What the last incremental sync did with the alias's files.
+    struct SyncCounts
+    {
+        int kept = 0;    // unchanged, not read
+        int read = 0;    // new or changed, read
+        int removed = 0; // gone from the folder
+    };
+    const SyncCounts& lastSyncCounts() const { return m_syncCounts; }
 
     // The message of a scan the user stopped: the catalogue is as it was before it.
     static constexpr char kStopped[] = "The scan was stopped; the catalogue was left as it was.";
@@ -81,10 +93,20 @@ private:
     SqlStatus refreshRecords(int aid, AliasPlan& plan, const std::map<QString, int>& folderIds,
                              const storedtext::Stamp& now);
 
+    // The incremental sync inside the caller's transaction; usable false when the stored
+    // folders cannot be matched with the walk (the caller then rebuilds the alias).
+    SqlStatus incrementalRefresh(int aid, AliasPlan& plan, const storedtext::Stamp& now,
+                                 bool& usable);
+    // Stored folders brought in line with the walk: new ones added, gone ones removed (their
+    // records with them). ids receives every folder's id by path below the mapped folder.
+    SqlStatus alignFolders(int aid, const AliasPlan& plan, std::map<QString, int>& ids,
+                           bool& usable);
+
     TdmOrvane& m_dm;
     CatalogueRecordReader m_reader;
     ScanProgress m_progress;
     int m_lastAliasId = -1;
     QStringList m_reports;
     QStringList m_unreadableFolders; // of the last walk
+    SyncCounts m_syncCounts;
 };

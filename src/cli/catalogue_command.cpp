@@ -34,7 +34,10 @@ const char* const kUsage =
     "  collections                              list collections and their aliases\n"
     "  add-collection NAME\n"
     "  add-alias COLLECTION ALIAS FOLDER [--icon N]   map FOLDER and scan it\n"
-    "  sync-alias COLLECTION ALIAS              scan the alias's folder again\n"
+    "  sync-alias COLLECTION ALIAS [--incremental]   scan the alias's folder again; with\n"
+    "                                           --incremental only new and changed files (by\n"
+    "                                           size and modification time) are read, and the\n"
+    "                                           other records keep their ids and edits\n"
     "  delete-collection NAME\n"
     "  delete-alias COLLECTION ALIAS\n"
     "  tree [--json]                            the catalogue tree\n"
@@ -273,10 +276,13 @@ int runCatalogue(QStringList args)
     const bool json = takeFlag(args, "--json");
     const bool any = takeFlag(args, "--any");
     const bool verbose = takeFlag(args, "--verbose");
+    const bool incremental = takeFlag(args, "--incremental");
     const QString iconText = takeOption(args, "--icon", "1");
     if (args.isEmpty())
         return usageError("a catalogue verb is missing");
     const QString verb = args.takeFirst();
+    if (incremental && verb != "sync-alias")
+        return usageError("--incremental goes with sync-alias");
     for (const QString& arg : args)
         if (arg.startsWith("--"))
             return usageError("unknown option " + arg);
@@ -365,9 +371,17 @@ int runCatalogue(QStringList args)
     if (verb == "sync-alias" && needArgs(2)) {
         if (!resolve(db, args, t, error))
             return fail(error);
-        auto s = scan.SyncAlias(t.aid);
+        auto s = scan.SyncAlias(t.aid, incremental ? CatalogueScan::SyncMode::Incremental
+                                                   : CatalogueScan::SyncMode::Full);
         for (const QString& report : scan.reports())
             printError(report);
+        if (s && incremental) {
+            const CatalogueScan::SyncCounts& counts = scan.lastSyncCounts();
+            printLine(QString("%1 kept, %2 read, %3 removed")
+                          .arg(counts.kept)
+                          .arg(counts.read)
+                          .arg(counts.removed));
+        }
         return s ? (scan.reports().isEmpty() ? 0 : 1) : fail(s.message);
     }
     if (verb == "delete-collection" && needArgs(1)) {
