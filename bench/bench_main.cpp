@@ -68,6 +68,7 @@ int runMakelistBench(int argc, char** argv); // makelist_bench.cpp
 int runRecordListBench(int argc, char** argv); // makelist_bench.cpp
 int runAteBench(int argc, char** argv);      // ate_bench.cpp
 int runNamingBench(int argc, char** argv);   // naming_bench.cpp
+int runJournalBench(int argc, char** argv);  // bench_journal.cpp
 
 int main(int argc, char** argv)
 {
@@ -85,7 +86,8 @@ int main(int argc, char** argv)
         "  makelist [--files N]                 text and HTML lists of files against reading\n"
         "  recordlist [--records N]             text and HTML lists of catalogue records\n"
         "  ate     [--files N]                  the advanced tag editor: per file shown, \"&All\"\n"
-        "  naming  [--files N]                  rename preview and renames, filename-to-tag preview\n";
+        "  naming  [--files N]                  rename preview and renames, filename-to-tag preview\n"
+        "  journal [--files N] [--renames N]    the undo journal's cost on tag writes and renames\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
@@ -123,6 +125,8 @@ int main(int argc, char** argv)
         return runAteBench(argc - 1, argv + 1);
     if (which == "naming")
         return runNamingBench(argc - 1, argv + 1);
+    if (which == "journal")
+        return runJournalBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);
     return 2;
 }

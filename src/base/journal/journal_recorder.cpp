@@ -25,7 +25,24 @@ struct Recording {
     int depth = 0;
     QString label;
     std::array<int, kKinds> counts{};
+    // Done marks not yet written: a change left planned by a crash is judged from the file, so
+    // they can wait for a group (trash and copies are written at once: see finishLater).
+    std::vector<Entry> unwritten;
 };
+
+constexpr std::size_t kDoneGroup = 256;
+
+void writeDoneMarks(Recording& r)
+{
+    if (r.unwritten.empty())
+        return;
+    std::vector<const Entry*> entries;
+    for (const Entry& e : r.unwritten)
+        entries.push_back(&e);
+    if (r.journal)
+        r.journal->SetStates(entries);
+    r.unwritten.clear();
+}
 
 Recording& recording()
 {
@@ -85,6 +102,7 @@ void endBatch(Recording& r)
 {
     if (--r.depth > 0)
         return;
+    writeDoneMarks(r);
     if (r.journal && r.batch != 0) {
         r.journal->FinishBatch(r.batch, captionOf(r.counts, r.label));
         r.journal->Trim(CapFromSettings(), 0);
@@ -150,10 +168,10 @@ std::vector<PendingChange> record(std::vector<Entry> entries)
         autoBatch = std::make_shared<AutoBatch>();
     std::vector<PendingChange> out;
     if (r.batch == 0) {
-        UndoJournal* j = openJournal(r);
+        UndoJournal* j = CapFromSettings().batches > 0 ? openJournal(r) : nullptr;
         r.batch = j ? j->BeginBatch(captionOf(r.counts, r.label)) : 0;
     }
-    if (r.batch == 0 || !r.journal) {
+    if (r.batch == 0) {
         out.resize(entries.size());
         return out;
     }
@@ -222,26 +240,27 @@ void PendingChange::Finish(bool ok, const QString& newPath)
     settle(*m_state, ok, newPath);
     Recording& r = recording();
     std::lock_guard lock(r.mutex);
-    if (r.journal)
-        r.journal->SetStates({&m_state->entry});
+    r.unwritten.push_back(m_state->entry);
+    const ChangeKind kind = m_state->entry.kind;
+    if (kind == ChangeKind::Trash || kind == ChangeKind::Copy || r.unwritten.size() >= kDoneGroup)
+        writeDoneMarks(r);
     m_state->autoBatch.reset();
 }
 
 void FinishAll(std::vector<PendingChange>& changes, const std::vector<bool>& ok)
 {
-    std::vector<const Entry*> entries;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        PendingState* s = changes[i].m_state.get();
-        if (!s || s->finished)
-            continue;
-        settle(*s, i < ok.size() && ok[i], {});
-        entries.push_back(&s->entry);
-    }
     Recording& r = recording();
     {
         std::lock_guard lock(r.mutex);
-        if (r.journal)
-            r.journal->SetStates(entries);
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            PendingState* s = changes[i].m_state.get();
+            if (!s || s->finished)
+                continue;
+            settle(*s, i < ok.size() && ok[i], {});
+            r.unwritten.push_back(s->entry);
+        }
+        if (r.unwritten.size() >= kDoneGroup)
+            writeDoneMarks(r);
     }
     for (PendingChange& c : changes)
         if (c.m_state)
@@ -309,7 +328,7 @@ JournalCap CapFromSettings()
 {
     TRegObject settings;
     JournalCap cap;
-    cap.batches = std::max(1, settings.GetUndoJournalBatches());
+    cap.batches = std::max(0, settings.GetUndoJournalBatches());
     cap.bytes = std::int64_t(std::max(1, settings.GetUndoJournalMegabytes())) * 1024 * 1024;
     return cap;
 }

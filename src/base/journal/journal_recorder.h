@@ -65,11 +65,12 @@ std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes);
 // Marks the changes done or failed in one transaction.
 void FinishAll(std::vector<PendingChange>& changes, const std::vector<bool>& ok);
 
+// The cap of the settings: "Undo Batches" (0: nothing is recorded) and "Undo Megabytes".
+JournalCap CapFromSettings();
 // The journal this process records into (opened in the Orvane home at first use), or null
 // when it cannot be opened.
 UndoJournal* ProcessJournal();
 QString JournalFileName();
 QString JournalProblem();
-JournalCap CapFromSettings();
 
 } // namespace journal

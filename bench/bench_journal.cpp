@@ -1,0 +1,118 @@
+// The undo journal's cost: orvane-cli set (in-place tag writes) on N files and orvane-cli rename
+// on M files, each with the journal off ("Undo Batches" 0) and on, on fresh copies of the same
+// corpus; then orvane-cli undo of the recorded batch against the batch itself. Medians of a few
+// runs, off and on alternating so that the disk's state treats both alike.
+#include "bench_util.h"
+#include "corpus.h"
+
+#include "base/settings/reg_object.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 3;
+
+// Wall seconds of a program with its output to /dev/null; -1 when it did not exit with 0.
+double runProcess(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        ::waitpid(pid, &status, 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// A fresh Orvane home (for the child processes, through ORVANE_HOME) with the journal on or off.
+void freshHome(const std::string& home, bool journal)
+{
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    ::setenv("ORVANE_HOME", home.c_str(), 1);
+    TRegObject().SetUndoJournalBatches(journal ? 50 : 0);
+}
+
+struct Figures {
+    std::vector<double> off, on, undo;
+};
+
+// Runs the command on fresh copies of the corpus, off and on, and undoes each recorded run.
+Figures measure(const std::string& corpus, const std::string& work, const std::string& home,
+                const std::vector<std::string>& command)
+{
+    Figures f;
+    for (int run = 0; run < kRuns; ++run) {
+        for (bool journal : {false, true}) {
+            std::filesystem::remove_all(work);
+            std::filesystem::copy(corpus, work, std::filesystem::copy_options::recursive);
+            const std::vector<std::string> files = bench::filesBelow(work);
+            warmCache(files);
+            freshHome(home, journal);
+            std::vector<std::string> args = command;
+            args.insert(args.end(), files.begin(), files.end());
+            const double took = runProcess(args);
+            (journal ? f.on : f.off).push_back(took);
+            if (journal)
+                f.undo.push_back(runProcess({ORVANE_CLI, "undo"}));
+        }
+    }
+    return f;
+}
+
+void report(const char* what, const Figures& f)
+{
+    const double off = bench::median(f.off), on = bench::median(f.on),
+                 undo = bench::median(f.undo);
+    std::printf("%s\n  without the journal %.3f s, with it %.3f s: %+.1f%% (target under +10%%)\n"
+                "  undo %.3f s: %.2fx the batch (target under 1.5x)\n",
+                what, off, on, 100.0 * (on - off) / off, undo, undo / on);
+}
+
+} // namespace
+
+int runJournalBench(int argc, char** argv)
+{
+    const std::size_t files = std::stoul(bench::option(argc, argv, "--files", "5000"));
+    const std::size_t renames = std::stoul(bench::option(argc, argv, "--renames", "10000"));
+    const std::string root = bench::makeTempFolder("journal");
+    const std::string home = root + "/home", work = root + "/work";
+
+    CorpusOptions options;
+    options.files = files;
+    makeCorpus(root + "/tags", options);
+    // A comment that fits in every tag's padding: the writes are in place.
+    report(("orvane-cli set --comment on " + std::to_string(files) + " files (in place)").c_str(),
+           measure(root + "/tags", work, home, {ORVANE_CLI, "set", "--comment", "journal"}));
+    std::filesystem::remove_all(root + "/tags");
+
+    options.files = renames;
+    options.framesPerFile = 4;
+    makeCorpus(root + "/names", options);
+    report(("orvane-cli rename on " + std::to_string(renames) + " files").c_str(),
+           measure(root + "/names", work, home,
+                   {ORVANE_CLI, "rename", "--pattern", "%Title% (renamed)"}));
+    std::filesystem::remove_all(root);
+    return 0;
+}
