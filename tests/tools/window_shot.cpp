@@ -153,8 +153,11 @@ const std::vector<Shot>& shots()
             {"components", "interface-components.png", components},
         };
         for (std::vector<Shot> more : {EditorShots(), ListShots(), BatchToolShots(), AteShots(),
-                                        CatalogueShots(), NamingShots(), AlbumShots()})
+                                        CatalogueShots(), NamingShots(), AlbumShots(),
+                                        PreferencesShots()})
             all.insert(all.end(), more.begin(), more.end());
+        for (const Shot& shot : EncodingShots())
+            all.push_back(shot);
         return all;
     }();
     return table;

@@ -30,3 +30,7 @@ std::vector<Shot> CatalogueShots();
 std::vector<Shot> NamingShots();
 // The easy tag wizard and the CD database wizard (window_shot_album.cpp).
 std::vector<Shot> AlbumShots();
+// The Preferences dialog (window_shot_preferences.cpp).
+std::vector<Shot> PreferencesShots();
+// The text-encoding fix (window_shot_encoding.cpp).
+std::vector<Shot> EncodingShots();

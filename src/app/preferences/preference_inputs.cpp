@@ -27,7 +27,7 @@ bool removable(const QString& device, const QString& mountPoint)
 {
     return device.startsWith("/dev/sr") || device.startsWith("/dev/cdrom") ||
            device.startsWith("/dev/dvd") || mountPoint.startsWith("/media/") ||
-           mountPoint.startsWith("/run/media/") || mountPoint.startsWith("/mnt/");
+           mountPoint.startsWith("/run/media/");
 }
 
 // Mount tables escape spaces and other bytes as \ooo.

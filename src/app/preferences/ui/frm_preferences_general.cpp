@@ -167,7 +167,11 @@ void TfrmPreferences::loadGeneral()
     (m_settings.GetTimeMode() == 1 ? rbTimeRemaining : rbTimeElapsed)->setChecked(true);
     cmbMP3EDoubleClick->setCurrentIndex(qBound(0, m_settings.GetMP3EDBLAction(), 3));
     cmbDBEDoubleClick->setCurrentIndex(qBound(0, m_settings.GetDBEDBLAction(), 3));
-    const QStringList media = RemovableMediaFolders();
+    // The stored folders are offered too: a medium's folder exists before a disc is inserted.
+    QStringList media = RemovableMediaFolders();
+    for (const QString& folder : {m_settings.GetRemovableMedia1(), m_settings.GetRemovableMedia2()})
+        if (!folder.isEmpty() && !media.contains(folder))
+            media.append(folder);
     for (QComboBox* box : {cmbRemovableMedia1, cmbRemovableMedia2}) {
         box->clear();
         box->addItems(media);

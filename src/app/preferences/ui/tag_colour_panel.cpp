@@ -55,6 +55,7 @@ TagColourPanel::TagColourPanel(TextColour textColour, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(modeBox);
     layout->addWidget(m_colourBox);
+    layout->addStretch();
 }
 
 int TagColourPanel::Method() const
