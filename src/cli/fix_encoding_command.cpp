@@ -75,7 +75,8 @@ int runFixEncoding(QStringList args)
             printLine(QString("%1: %2").arg(step.file, InfoOf(step.page).name));
             for (const EncodingFixChange& c : step.changes)
                 printLine(c.from.isEmpty()
-                              ? QString("  %1: (new) \"%2\"").arg(c.field, c.to)
+                              ? QString("  %1: (new, from ID3v1 \"%2\") \"%3\"")
+                                    .arg(c.field, c.source, c.to)
                               : QString("  %1: \"%2\" -> \"%3\"").arg(c.field, c.from, c.to));
         }
         return 0;

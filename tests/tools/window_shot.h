@@ -34,3 +34,5 @@ std::vector<Shot> AlbumShots();
 std::vector<Shot> PreferencesShots();
 // The text-encoding fix (window_shot_encoding.cpp).
 std::vector<Shot> EncodingShots();
+// The text-encoding fix (window_shot_encoding.cpp).
+std::vector<Shot> EncodingShots();

@@ -3,6 +3,7 @@
 #include "explorer/ui/ate/ate_openers.h"
 #include "listmaking/ui/make_list_opener.h"
 #include "tools/ui/batch_tool_openers.h"
+#include "tools/ui/frm_fix_encoding.h"
 #include "wizards/album/ui/album_openers.h"
 #include "wizards/naming/ui/naming_openers.h"
 
@@ -17,6 +18,7 @@ ExplorerTools MakeExplorerTools(TRegObject& settings)
     tools.mpegChecker = OpenMpegChecker;
     tools.tagWipeWizard = [&settings](ExplorerToolRequest& r) { OpenTagWipeWizard(r, settings); };
     tools.tagSync = [&settings](ExplorerToolRequest& r) { OpenTagSyncTool(r, settings); };
+    tools.fixEncoding = [&settings](ExplorerToolRequest& r) { OpenFixEncoding(r, settings); };
     tools.folderOrganizer = [&settings](ExplorerToolRequest& r) {
         OpenFolderOrganizer(r, settings);
     };

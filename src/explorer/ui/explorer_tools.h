@@ -38,4 +38,5 @@ struct ExplorerTools
     ExplorerTool tagSync;
     ExplorerTool mpegChecker;
     ExplorerTool matchToTime;
+    ExplorerTool fixEncoding;
 };

@@ -171,6 +171,7 @@ void TfrmMP3Explorer::UpdateState()
     enable(a.actRenameWizard, bool(m_tools.renameWizard));
     enable(a.actWipeTagsWizard, bool(m_tools.tagWipeWizard));
     enable(a.actTagSync, bool(m_tools.tagSync));
+    enable(a.actFixEncoding, bool(m_tools.fixEncoding));
     a.actSendToWinamp->setEnabled(m_services.Player() != nullptr);
     clearPictureEntries();
     m_services.UpdateWatchedFolders();

@@ -29,7 +29,8 @@ struct ExplorerActions
         *actLoadPlaylist, *actCDBBWizard, *actEasyTagger, *actFilenameToTag, *actMakeList,
         *actRenameWizard, *actWipeTagsWizard, *actFolderOrganiser, *actReloadFiles,
         *actSelectAll, *actSelectNone, *actSelectInverted, *actSimpleRename, *actRefreshView,
-        *actWipeTags, *actSearchItems, *actTagSync;
+        *actWipeTags, *actSearchItems, *actTagSync,
+        *actFixEncoding;
 };
 
 // "Orvane - VI3 Dadevuza": a child window holding a list of audio files from disk. The user adds

@@ -58,6 +58,7 @@ void TfrmMP3Explorer::createActions()
     a.actWipeTags = make("actWipeTags", "Wipe Tags...");
     a.actSearchItems = make("actSearchItems", "Search...");
     a.actTagSync = make("Button1", "Tag Sync");
+    a.actFixEncoding = make("actFixEncoding", "Fix text encoding...");
     a.actSimpleRename->setEnabled(false);
     a.actSearchItems->setEnabled(false);
 }
@@ -70,8 +71,8 @@ void TfrmMP3Explorer::createMenus()
     m_pictureMenu->setEnabled(false);
 
     auto fillTools = [&](QMenu* menu, bool withPlaylist) {
-        menu->addActions({a.actAdvancedTagEditor, a.actL3Tagger, a.actTagSync, a.actCopyFiles,
-                          a.actMoveFiles, a.actExtensionRenamer});
+        menu->addActions({a.actAdvancedTagEditor, a.actL3Tagger, a.actTagSync, a.actFixEncoding,
+                          a.actCopyFiles, a.actMoveFiles, a.actExtensionRenamer});
         menu->addMenu(m_pictureMenu);
         menu->addActions({a.actMatchToTime, a.actMPEGChecker});
         if (withPlaylist)
@@ -191,6 +192,8 @@ void TfrmMP3Explorer::connectActions()
     connect(a.actFolderOrganiser, &QAction::triggered, this,
             [this] { runTool(m_tools.folderOrganizer, true); });
     connect(a.actTagSync, &QAction::triggered, this, [this] { runTool(m_tools.tagSync, false); });
+    connect(a.actFixEncoding, &QAction::triggered, this,
+            [this] { runTool(m_tools.fixEncoding, false); });
     connect(a.actMPEGChecker, &QAction::triggered, this,
             [this] { runTool(m_tools.mpegChecker, false); });
     connect(a.actMatchToTime, &QAction::triggered, this,

@@ -133,7 +133,7 @@ EncodingFixChanges(const TMP3Object& m, const EncodingFixOptions& options, CodeP
     };
     for (const Slot& slot : frames)
         if (const auto to = readAgain(slot.text); to && *to != slot.text)
-            changes.push_back({slot.field, slot.text, *to});
+            changes.push_back({slot.field, slot.text, *to, slot.text});
     if (!m.HasID3v1())
         return changes;
     for (const V1Field& f : kV1Fields) {
@@ -144,11 +144,11 @@ EncodingFixChanges(const TMP3Object& m, const EncodingFixOptions& options, CodeP
         // The ID3v1 text becomes a frame only where the file has none: a frame already there
         // holds the better text (or is read again above).
         if (frameEmpty(m, f.frame))
-            changes.push_back({f.frame, QString(), *to});
+            changes.push_back({f.frame, QString(), *to, text});
         if (options.id3v1 == EncodingFixOptions::ID3v1::Refresh) {
             const QString latin1 = QString::fromLatin1(to->toLatin1());
             if (latin1 != text)
-                changes.push_back({f.name, text, latin1});
+                changes.push_back({f.name, text, latin1, text});
         }
     }
     return changes;

@@ -33,6 +33,7 @@ struct EncodingFixChange
     QString field; // a frame id ("TIT2", "COMM"), or "ID3v1 title"...
     QString from;  // as read now (Latin-1)
     QString to;
+    QString source; // the text read again: from, or the ID3v1 text a new frame is made of
 };
 
 // What the fix changes in a loaded file, in the code page given or guessed (page receives it).

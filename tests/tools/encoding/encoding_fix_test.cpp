@@ -3,6 +3,7 @@
 #include "tools_batch/batch_fixtures.h"
 
 #include "base/files/local_path.h"
+#include "support/test_home.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ protected:
         return fix.Perform(write, nullptr, progress);
     }
 
+    ScopedOrvaneHome home; // tag writes keep their undo journal there
     QTemporaryDir dir;
     int count = 0;
 };
@@ -223,8 +225,9 @@ TEST_F(EncodingFixTest, CommandPreviewsAndFixes)
     const QString file = write(original);
     const CliRun preview = runCli({"fix-encoding", "--preview", file});
     EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
-    EXPECT_EQ(preview.out, file + ": windows-1253\n  TIT2: (new) \"" +
-                               QString::fromUtf8("Μίκης Θεοδωράκης") + "\"\n");
+    EXPECT_EQ(preview.out, file + ": windows-1253\n  TIT2: (new, from ID3v1 \"" +
+                               QString::fromLatin1(in("Μίκης Θεοδωράκης", CodePage::Windows1253)) +
+                               "\") \"" + QString::fromUtf8("Μίκης Θεοδωράκης") + "\"\n");
     EXPECT_EQ(readFile(file), original);
 
     const CliRun run = runCli({"fix-encoding", "--codepage", "cp1253", file});
