@@ -9,12 +9,12 @@
 const std::vector<HistoryField>& HistoryFields()
 {
     static const std::vector<HistoryField> fields = {
-        {"Albums", "tblAlbums"},          {"Artists", "tblArtists"},
-        {"Composers", "tblComposers"},    {"Copyrights", "tblCopyrights"},
+        {"Albums", "tblAlbums"},           {"Artists", "tblArtists"},
+        {"Composers", "tblComposers"},     {"Copyrights", "tblCopyrights"},
         {"Defined Genres", "tblGenreDef"}, {"Defined Medias", "tblMediaDef"},
-        {"Encoded By", "tblEncodedBy"},   {"Encoded Using", "tblEncodedUsing"},
-        {"Lyrics Authors", "tblLyrics"},  {"Remixes", "tblRemixes"},
-        {"Subtitles", "tblSubtitles"},    {"Titles", "tblTitles"},
+        {"Encoded By", "tblEncodedBy"},    {"Encoded Using", "tblEncodedUsing"},
+        {"Lyrics Authors", "tblLyrics"},   {"Remixes", "tblRemixes"},
+        {"Subtitles", "tblSubtitles"},     {"Titles", "tblTitles"},
         {"Web links", "tblInternetURL"}};
     return fields;
 }

@@ -31,4 +31,5 @@ int AlignFromText(const QString& text);
 std::vector<LayoutRow> ReadLayoutRows(TRegObject& settings, const QString& group, TLvMode mode);
 
 // Replaces the Order, Width, Visible and Align lists of the group by the rows.
-void WriteLayoutRows(TRegObject& settings, const QString& group, const std::vector<LayoutRow>& rows);
+void WriteLayoutRows(TRegObject& settings, const QString& group,
+                     const std::vector<LayoutRow>& rows);

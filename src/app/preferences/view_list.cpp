@@ -23,7 +23,8 @@ std::vector<ViewEntry> ReadViewList(const TRegObject& settings)
     settings.ReadLayoutList(settings_groups::kDBEViewVisible, visible);
     if (order.isEmpty()) {
         for (const cataloguebrowse::ValueView& view : cataloguebrowse::ValueViews())
-            entries.push_back({view.name, visible.isEmpty() || !visible.contains(view.name + "=0")});
+            entries.push_back(
+                {view.name, visible.isEmpty() || !visible.contains(view.name + "=0")});
         return entries;
     }
     for (int position = 0; position < order.size(); ++position) {

@@ -11,6 +11,7 @@
 #include "base/log/app_log.h"
 #include "base/settings/reg_object.h"
 #include "base/ui/components/html_color_edit.h"
+#include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
 #include "catalogue/ui/frm_database_explorer.h"
 #include "explorer/ui/frm_mp3_explorer.h"
@@ -473,6 +474,40 @@ private slots:
         f.catalogue.ReadValueHistory(values, "tblGenreDef");
         values.sort();
         QCOMPARE(values, (QStringList{"Jazz", "Rock 'n' Roll", "Rock 'n' Roll"}));
+    }
+
+    void catalogueServerIsStoredForTheNextStart()
+    {
+        Frame f;
+        f.catalogue.Close();
+        auto d = f.dialog();
+        // Without a catalogue the value histories are off, where it lives is not.
+        QVERIFY(!d->lstHistory->isEnabled());
+        QVERIFY(d->rbCatalogueFile->isChecked() && d->rbCatalogueServer->isEnabled());
+        QVERIFY(!d->edtServerHost->isEnabled());
+        QCOMPARE(d->edtServerPassword->echoMode(), QLineEdit::Password);
+        d->rbCatalogueServer->setChecked(true);
+        QVERIFY(d->edtServerHost->isEnabled());
+        d->edtServerHost->setText(" db.example.org ");
+        d->edtServerPort->setValue(5433);
+        d->edtServerDatabase->setText("music");
+        d->edtServerUser->setText("ann");
+        d->edtServerPassword->setText("s3cret word");
+        f.confirm(*d);
+
+        const CatalogueSettings stored = ReadCatalogueSettings(f.settings);
+        QCOMPARE(stored.engine, CatalogueEngine::Server);
+        QCOMPARE(stored.server.host, QString("db.example.org"));
+        QCOMPARE(stored.server.port, 5433);
+        QCOMPARE(stored.server.database, QString("music"));
+        QCOMPARE(stored.server.user, QString("ann"));
+        QCOMPARE(stored.server.password, QString("s3cret word"));
+
+        auto again = f.dialog();
+        QVERIFY(again->rbCatalogueServer->isChecked());
+        again->rbCatalogueFile->setChecked(true);
+        f.confirm(*again);
+        QCOMPARE(ReadCatalogueSettings(f.settings).engine, CatalogueEngine::File);
     }
 
     void pathsPage()

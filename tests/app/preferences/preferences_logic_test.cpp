@@ -83,8 +83,7 @@ TEST_F(ViewLists, StandardViewsFirstThenStoredOrder)
     changed[3].checked = true;
     WriteViewList(settings, changed);
     EXPECT_EQ(ReadViewList(settings), changed);
-    EXPECT_EQ(list(settings, "DBE/View Order"),
-              (QStringList{"Album=0", "Artist=2", "Genre=1"}));
+    EXPECT_EQ(list(settings, "DBE/View Order"), (QStringList{"Album=0", "Artist=2", "Genre=1"}));
 }
 
 TEST_F(ViewLists, WithoutStoredOrderEveryValueViewIsListed)
@@ -191,9 +190,9 @@ TEST_F(History, DeleteRemovesEveryMatchingRowAndTextIsData)
 {
     catalogue.AddValueHistory("tblGenreDef", "x'); DROP TABLE tblGenreDef; --");
     ASSERT_TRUE(DeleteHistoryValue(catalogue.database(), "tblGenreDef", "Rock").ok);
-    ASSERT_TRUE(DeleteHistoryValue(catalogue.database(), "tblGenreDef",
-                                   "x'); DROP TABLE tblGenreDef; --")
-                    .ok);
+    ASSERT_TRUE(
+        DeleteHistoryValue(catalogue.database(), "tblGenreDef", "x'); DROP TABLE tblGenreDef; --")
+            .ok);
     EXPECT_EQ(values(), (QStringList{"Jazz", "Pop"}));
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/background/background_mode.h"
 #include "app/preferences/layout_rows.h"
-#include "app/preferences/view_list.h"
 #include "app/preferences/ui/column_list_editor.h"
 #include "app/preferences/ui/tag_colour_panel.h"
+#include "app/preferences/view_list.h"
 #include "base/settings/reg_object.h"
 #include "base/settings/settings_groups.h"
 #include "base/skin/skin_object.h"
@@ -13,14 +13,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,8 +44,7 @@ QString viewGroup(const QString& view)
 TfrmPreferences::TfrmPreferences(TRegObject& settings, TdmOrvane* catalogue,
                                  const TSkinObject* skin, PreferencesDialogs dialogs,
                                  QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_catalogue(catalogue),
-      m_dialogs(std::move(dialogs))
+    : QDialog(parent), m_settings(settings), m_catalogue(catalogue), m_dialogs(std::move(dialogs))
 {
     setObjectName("frmPreferences");
     setWindowTitle("Orvane - Preferences");
@@ -169,6 +168,7 @@ void TfrmPreferences::LoadPreferences()
         fillHistory();
     else
         lstHistory->clear();
+    loadCatalogueConnection();
     loadPaths();
     m_loading = false;
 }
@@ -220,7 +220,8 @@ void TfrmPreferences::WriteSettings()
 
     std::vector<ViewEntry> views;
     for (int i = 0; i < lstViews->count(); ++i)
-        views.push_back({lstViews->item(i)->text(), lstViews->item(i)->checkState() == Qt::Checked});
+        views.push_back(
+            {lstViews->item(i)->text(), lstViews->item(i)->checkState() == Qt::Checked});
     WriteViewList(m_settings, views);
     m_settings.SetDBEAutoViewImages(chkPreviewPictures->isChecked());
     m_settings.SetDBEOptimizeImages(chkOptimizeImages->isChecked());
@@ -233,6 +234,8 @@ void TfrmPreferences::WriteSettings()
                      : rbCenter->isChecked()  ? 2
                                               : 3;
     m_settings.SetBackgroundMode(mode);
+
+    writeCatalogueConnection();
 
     m_settings.SetRenameTemplatePath(paths[RenamePath].edit->text());
     m_settings.SetMakelistMP3EPlainTextPath(paths[MakeListPlainPath].edit->text());

@@ -120,6 +120,14 @@ public:
     QPushButton* btnSelectNone = nullptr;
     QPushButton* btnEditHistory = nullptr;
     QPushButton* btnDeleteHistory = nullptr;
+    // Where the catalogue lives (taken at the next start).
+    QRadioButton* rbCatalogueFile = nullptr;
+    QRadioButton* rbCatalogueServer = nullptr;
+    QLineEdit* edtServerHost = nullptr;
+    QSpinBox* edtServerPort = nullptr;
+    QLineEdit* edtServerDatabase = nullptr;
+    QLineEdit* edtServerUser = nullptr;
+    QLineEdit* edtServerPassword = nullptr;
 
     // Paths
     struct PathRow
@@ -172,6 +180,9 @@ private:
     void editHistory();
     void deleteHistory();
     void updateHistoryButtons();
+    QWidget* makeCatalogueBox(QWidget* parent);
+    void loadCatalogueConnection();
+    void writeCatalogueConnection();
     void loadPaths();
     void changePath(int index);
     void restoreDefaults();

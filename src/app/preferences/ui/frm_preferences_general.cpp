@@ -46,13 +46,11 @@ QWidget* TfrmPreferences::makeGeneralPage()
     chkShowTips = checkBox("Show tips at startup", "chkShowTips", page);
     chkSaveOpenWindows = checkBox("Save / Load Open Windows", "chkSaveOpenWindows", page);
     chkShowDecodeErrors = checkBox("Show Decode Errors", "chkShowDecodeErrors", page);
-    chkOriginalFilename = checkBox("Copy Filename To Original Filename Field (ATE)",
-                                   "chkOriginalFilename", page);
-    chkReadFileDate =
-        checkBox("Use Filetime As Encoding Time (ATE)", "chkReadFileDate", page);
+    chkOriginalFilename =
+        checkBox("Copy Filename To Original Filename Field (ATE)", "chkOriginalFilename", page);
+    chkReadFileDate = checkBox("Use Filetime As Encoding Time (ATE)", "chkReadFileDate", page);
     chkShowCDDBHint = checkBox("Show CDDB hint", "chkShowCDDBHint", page);
-    chkCompatibleMode =
-        checkBox("Save ID3v2 tags in compatible mode", "chkCompatibleMode", page);
+    chkCompatibleMode = checkBox("Save ID3v2 tags in compatible mode", "chkCompatibleMode", page);
 
     auto* checks = new QGridLayout;
     const QList<QCheckBox*> boxes = {chkOverrideReadonly, chkConfirmOnQuit,   chkWildFileAdd,

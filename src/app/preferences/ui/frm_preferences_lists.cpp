@@ -2,9 +2,9 @@
 // column layouts and the list of views.
 #include "app/preferences/ui/frm_preferences.h"
 
-#include "app/preferences/view_list.h"
 #include "app/preferences/ui/column_list_editor.h"
 #include "app/preferences/ui/tag_colour_panel.h"
+#include "app/preferences/view_list.h"
 #include "base/settings/reg_object.h"
 
 #include <QCheckBox>

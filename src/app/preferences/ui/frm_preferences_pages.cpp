@@ -135,17 +135,18 @@ void TfrmPreferences::loadBackground()
 
 void TfrmPreferences::changePicture()
 {
-    const QString file = m_dialogs.chooseFile(this, "Select a picture to use as background",
-                                              QFileInfo(lblPicturePath->text()).path(),
-                                              kPictureFilter, "bmp");
+    const QString file =
+        m_dialogs.chooseFile(this, "Select a picture to use as background",
+                             QFileInfo(lblPicturePath->text()).path(), kPictureFilter, "bmp");
     if (file.isEmpty())
         return;
     QImageReader reader(file);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        m_dialogs.showError(this, QString("The picture %1 could not be loaded.\r\n%2")
-                                      .arg(file, reader.errorString()));
+        m_dialogs.showError(
+            this,
+            QString("The picture %1 could not be loaded.\r\n%2").arg(file, reader.errorString()));
         return;
     }
     imgPreview->setPixmap(QPixmap::fromImage(
@@ -196,8 +197,7 @@ QWidget* TfrmPreferences::makeContentPage()
     connect(cmbHistoryField, &QComboBox::activated, this, &TfrmPreferences::historyFieldChosen);
     connect(lstHistory, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item) { btnEditHistory->setEnabled(item != nullptr); });
-    connect(lstHistory, &QListWidget::itemChanged, this,
-            [this] { updateHistoryButtons(); });
+    connect(lstHistory, &QListWidget::itemChanged, this, [this] { updateHistoryButtons(); });
     connect(btnSelectAll, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < lstHistory->count(); ++i)
             lstHistory->item(i)->setCheckState(Qt::Checked);
@@ -217,14 +217,19 @@ QWidget* TfrmPreferences::makeContentPage()
     for (QPushButton* button : {btnSelectAll, btnSelectNone, btnEditHistory, btnDeleteHistory})
         buttons->addWidget(button);
     buttons->addStretch();
-    auto* layout = new QGridLayout(page);
-    layout->addWidget(fieldLabel, 0, 0);
-    layout->addWidget(cmbHistoryField, 0, 1);
-    layout->addWidget(lstHistory, 1, 0, 1, 2);
-    layout->addLayout(buttons, 1, 2);
-    layout->setColumnStretch(1, 1);
-    // Without a catalogue there are no value histories to keep.
-    page->setEnabled(catalogueOpen(m_catalogue));
+    auto* historyBox = new QGroupBox("Value histories", page);
+    auto* history = new QGridLayout(historyBox);
+    history->addWidget(fieldLabel, 0, 0);
+    history->addWidget(cmbHistoryField, 0, 1);
+    history->addWidget(lstHistory, 1, 0, 1, 2);
+    history->addLayout(buttons, 1, 2);
+    history->setColumnStretch(1, 1);
+    // Without a catalogue there are no value histories to keep; where it lives can still be
+    // changed.
+    historyBox->setEnabled(catalogueOpen(m_catalogue));
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(historyBox, 3);
+    layout->addWidget(makeCatalogueBox(page), 2);
     return page;
 }
 
@@ -301,10 +306,10 @@ QWidget* TfrmPreferences::makePathsPage()
                                                   "Temporary files:",
                                                   "Winamp location:",
                                                   "Cache Directory"};
-    static const char* const names[PathCount] = {"edtRenamePath",     "edtMakeListPlainPath",
-                                                 "edtMakeListHTMLPath", "edtDBMakeListPlainPath",
+    static const char* const names[PathCount] = {"edtRenamePath",         "edtMakeListPlainPath",
+                                                 "edtMakeListHTMLPath",   "edtDBMakeListPlainPath",
                                                  "edtDBMakeListHTMLPath", "edtTempPath",
-                                                 "edtWinampPath",     "edtCachePath"};
+                                                 "edtWinampPath",         "edtCachePath"};
     auto* layout = new QGridLayout(page);
     for (int i = 0; i < PathCount; ++i) {
         auto* label = new QLabel(labels[i], page);

@@ -20,8 +20,7 @@ struct PreferencesDialogs
     // A Yes/No question; true for Yes.
     std::function<bool(QWidget* parent, const QString& text)> ask;
     // The input box; false when cancelled.
-    std::function<bool(QWidget* parent, const QString& title, const QString& prompt,
-                       QString& text)>
+    std::function<bool(QWidget* parent, const QString& title, const QString& prompt, QString& text)>
         askText;
 
     // The dialogs of the platform.

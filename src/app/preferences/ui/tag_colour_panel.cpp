@@ -5,10 +5,10 @@
 #include "base/ui/components/html_color_edit.h"
 
 #include <QFormLayout>
-#include <array>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -41,8 +41,8 @@ TagColourPanel::TagColourPanel(TextColour textColour, QWidget* parent)
 
     auto* colours = new QFormLayout(m_colourBox);
     for (size_t i = 0; i < kTagSetCaptions.size(); ++i) {
-        auto* edit = colourEdit(QString("clr") + settings_groups::kTagSetColorValues[i],
-                                m_colourBox);
+        auto* edit =
+            colourEdit(QString("clr") + settings_groups::kTagSetColorValues[i], m_colourBox);
         m_colours.append(edit);
         colours->addRow(kTagSetCaptions[i], edit);
     }
