@@ -291,6 +291,7 @@ std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes)
         e.path = w.path;
         e.newHeadSize = w.newHeadSize;
         e.newTailSize = w.newTailSize;
+        e.oldHeadSize = w.oldHeadEnd;
         const int fd = ::open(LocalPath(w.path).c_str(), O_RDONLY | O_CLOEXEC);
         e.before = FileStamp::Of(w.path);
         if (fd >= 0) {
@@ -300,6 +301,16 @@ std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes)
             ::close(fd);
             if (!read)
                 e.before = {}; // nothing to undo from: the entry is refused at undo
+            if (read && w.newHead && std::int64_t(w.newHead->size()) == w.oldHeadEnd) {
+                const auto* now = reinterpret_cast<const char*>(w.newHead->data());
+                qsizetype first = 0, last = e.oldHead.size();
+                while (first < last && e.oldHead[first] == now[first])
+                    ++first;
+                while (last > first && e.oldHead[last - 1] == now[last - 1])
+                    --last;
+                e.headOffset = first;
+                e.oldHead = e.oldHead.mid(first, last - first);
+            }
         }
         entries.push_back(std::move(e));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/journal/undo_journal.h"
+#include "tags/toolkit/bytes.h"
 
 #include <QString>
 
@@ -59,6 +60,9 @@ struct TagWrite {
     std::int64_t newHeadSize = 0;
     std::int64_t oldTailStart = 0;
     std::int64_t newTailSize = 0;
+    // The new head's bytes: where they are as long as the old ones, only the span that differs
+    // is kept.
+    const ByteVector* newHead = nullptr;
 };
 // Records the writes in one transaction (one result per write, in order).
 std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes);

@@ -22,16 +22,21 @@ constexpr const char* kSchema =
     " kind INTEGER NOT NULL, path BLOB NOT NULL, new_path BLOB, state INTEGER NOT NULL,"
     " before_size INTEGER, before_mtime INTEGER, before_inode INTEGER,"
     " after_size INTEGER, after_mtime INTEGER, after_inode INTEGER,"
-    " old_head BLOB, old_tail BLOB, new_head INTEGER, new_tail INTEGER,"
-    " kept INTEGER NOT NULL DEFAULT 0);"
-    "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);";
+    " old_head_size INTEGER, head_offset INTEGER, old_head BLOB, old_tail BLOB,"
+    " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);"
+    "CREATE INDEX IF NOT EXISTS entries_by_stamp ON entries(after_size, after_mtime);";
 
 // A prepared statement that finalises itself.
 class Statement
 {
 public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~Statement()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     bool ok() const { return m_stmt != nullptr; }
@@ -123,8 +128,30 @@ UndoJournal::UndoJournal(const QString& path) : m_path(path)
 
 UndoJournal::~UndoJournal()
 {
+    for (auto& [sql, stmt] : m_statements)
+        sqlite3_finalize(stmt);
     if (m_db)
         sqlite3_close(m_db);
+}
+
+sqlite3_stmt* UndoJournal::prepared(const char* sql) const
+{
+    sqlite3_stmt*& stmt = m_statements[sql];
+    if (!stmt)
+        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    return stmt;
+}
+
+void UndoJournal::BeginWork()
+{
+    if (m_db)
+        exec("BEGIN IMMEDIATE");
+}
+
+void UndoJournal::EndWork()
+{
+    if (m_db)
+        exec("COMMIT");
 }
 
 bool UndoJournal::exec(const char* sql)
@@ -142,7 +169,7 @@ std::int64_t UndoJournal::BeginBatch(const QString& caption)
 {
     if (!m_db)
         return 0;
-    Statement insert(m_db, "INSERT INTO batches(caption, started) VALUES(?, ?)");
+    Statement insert(prepared("INSERT INTO batches(caption, started) VALUES(?, ?)"));
     insert.bind(1, caption);
     insert.bind(2, now());
     if (!insert.run())
@@ -154,7 +181,7 @@ void UndoJournal::FinishBatch(std::int64_t batch, const QString& caption)
 {
     if (!m_db || batch == 0)
         return;
-    Statement update(m_db, "UPDATE batches SET caption = ?, finished = ? WHERE id = ?");
+    Statement update(prepared("UPDATE batches SET caption = ?, finished = ? WHERE id = ?"));
     update.bind(1, caption);
     update.bind(2, now());
     update.bind(3, batch);
@@ -169,9 +196,10 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
         return false;
     if (!exec("BEGIN IMMEDIATE"))
         return false;
-    Statement insert(m_db, "INSERT INTO entries(batch, kind, path, new_path, state, before_size,"
-                           " before_mtime, before_inode, old_head, old_tail, new_head, new_tail,"
-                           " kept) VALUES(?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement insert(prepared(
+        "INSERT INTO entries(batch, kind, path, new_path, state, before_size, before_mtime,"
+        " before_inode, old_head, old_tail, new_head, new_tail, kept, old_head_size,"
+        " head_offset) VALUES(?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     bool ok = insert.ok();
     for (Entry* e : entries) {
         if (!ok)
@@ -188,6 +216,8 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
         insert.bind(10, e->newHeadSize);
         insert.bind(11, e->newTailSize);
         insert.bind(12, e->oldHead.size() + e->oldTail.size());
+        insert.bind(13, e->oldHeadSize);
+        insert.bind(14, e->headOffset);
         ok = insert.run();
         e->id = sqlite3_last_insert_rowid(m_db);
     }
@@ -203,8 +233,8 @@ void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
     if (!m_db || entries.empty())
         return;
     exec("BEGIN IMMEDIATE");
-    Statement update(m_db, "UPDATE entries SET state = ?, new_path = ?, after_size = ?,"
-                           " after_mtime = ?, after_inode = ? WHERE id = ?");
+    Statement update(prepared("UPDATE entries SET state = ?, new_path = ?, after_size = ?,"
+                           " after_mtime = ?, after_inode = ? WHERE id = ?"));
     for (const Entry* e : entries) {
         update.bind(1, int(e->state));
         update.bindPath(2, e->newPath);
@@ -222,10 +252,10 @@ std::vector<BatchInfo> UndoJournal::Batches() const
     std::vector<BatchInfo> out;
     if (!m_db)
         return out;
-    Statement select(m_db, "SELECT b.id, b.caption, b.started, b.finished, b.undone,"
+    Statement select(prepared("SELECT b.id, b.caption, b.started, b.finished, b.undone,"
                            " (SELECT count(*) FROM entries e WHERE e.batch = b.id AND e.state <> 2),"
                            " (SELECT coalesce(sum(kept), 0) FROM entries e WHERE e.batch = b.id)"
-                           " FROM batches b ORDER BY b.id");
+                           " FROM batches b ORDER BY b.id"));
     while (select.step())
         out.push_back({select.integer(0), select.text(1), select.integer(2), select.integer(3),
                        select.integer(4) != 0, int(select.integer(5)), select.integer(6)});
@@ -254,9 +284,10 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
     std::vector<Entry> out;
     if (!m_db)
         return out;
-    Statement select(m_db, "SELECT id, kind, path, new_path, state, before_size, before_mtime,"
+    Statement select(prepared("SELECT id, kind, path, new_path, state, before_size, before_mtime,"
                            " before_inode, after_size, after_mtime, after_inode, old_head,"
-                           " old_tail, new_head, new_tail FROM entries WHERE batch = ? ORDER BY id");
+                           " old_tail, new_head, new_tail, old_head_size, head_offset"
+                           " FROM entries WHERE batch = ? ORDER BY id"));
     select.bind(1, batch);
     while (select.step()) {
         Entry e;
@@ -272,6 +303,8 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
         e.oldTail = select.blob(12);
         e.newHeadSize = select.integer(13);
         e.newTailSize = select.integer(14);
+        e.oldHeadSize = select.integer(15);
+        e.headOffset = select.integer(16);
         out.push_back(std::move(e));
     }
     return out;
@@ -281,7 +314,7 @@ void UndoJournal::MarkUndone(std::int64_t batch)
 {
     if (!m_db)
         return;
-    Statement update(m_db, "UPDATE batches SET undone = 1 WHERE id = ?");
+    Statement update(prepared("UPDATE batches SET undone = 1 WHERE id = ?"));
     update.bind(1, batch);
     update.run();
 }
@@ -290,7 +323,7 @@ void UndoJournal::MarkEntryUndone(std::int64_t entry)
 {
     if (!m_db)
         return;
-    Statement update(m_db, "UPDATE entries SET state = 3 WHERE id = ?");
+    Statement update(prepared("UPDATE entries SET state = 3 WHERE id = ?"));
     update.bind(1, entry);
     update.run();
 }
@@ -299,9 +332,9 @@ void UndoJournal::Restamp(const QString& path, const FileStamp& was, const FileS
 {
     if (!m_db || !was.exists())
         return;
-    Statement update(m_db, "UPDATE entries SET after_size = ?, after_mtime = ?, after_inode = ?"
+    Statement update(prepared("UPDATE entries SET after_size = ?, after_mtime = ?, after_inode = ?"
                            " WHERE state = 1 AND (CASE kind WHEN 1 THEN path ELSE new_path END) = ?"
-                           " AND after_size = ? AND after_mtime = ? AND after_inode = ?");
+                           " AND after_size = ? AND after_mtime = ? AND after_inode = ?"));
     update.bind(1, now.size);
     update.bind(2, now.modified);
     update.bind(3, std::int64_t(now.inode));
@@ -334,7 +367,7 @@ void UndoJournal::Trim(const JournalCap& cap, std::int64_t keep)
     if (drop.empty())
         return;
     exec("BEGIN IMMEDIATE");
-    Statement remove(m_db, "DELETE FROM batches WHERE id = ?");
+    Statement remove(prepared("DELETE FROM batches WHERE id = ?"));
     for (std::int64_t id : drop) {
         remove.bind(1, id);
         remove.run();

@@ -6,10 +6,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The undo journal: an SQLite database in the Orvane home holding, for each batch of changes
 // made to the user's files, what is needed to reverse each change. Entries are written before
@@ -45,8 +47,11 @@ struct Entry {
     EntryState state = EntryState::Planned;
     FileStamp before;
     FileStamp after;
-    // Tags: the old bytes of the ID3v2 region and of the end of the file, and the lengths of
-    // the new regions written in their place.
+    // Tags: the old ID3v2 region [0, oldHeadSize) and the old end of the file, and the lengths
+    // of the new regions written in their place. Of a region rewritten in place only the bytes
+    // that change are kept: oldHead then holds the old bytes from headOffset on.
+    std::int64_t oldHeadSize = 0;
+    std::int64_t headOffset = 0;
     QByteArray oldHead;
     QByteArray oldTail;
     std::int64_t newHeadSize = 0;
@@ -94,6 +99,9 @@ public:
     std::optional<BatchInfo> LastBatch() const;
     std::vector<Entry> Entries(std::int64_t batch) const;
     void MarkUndone(std::int64_t batch);
+    // Groups the writes between them into one transaction.
+    void BeginWork();
+    void EndWork();
     void MarkEntryUndone(std::int64_t entry);
     // A file put back as it was before a change: older changes that left it as it was then
     // (stamp was) now find it with the stamp it has after the undo (now).
@@ -105,6 +113,9 @@ public:
 
 private:
     bool exec(const char* sql);
+    // Statements are prepared once per connection.
+    sqlite3_stmt* prepared(const char* sql) const;
+    mutable std::map<const char*, sqlite3_stmt*> m_statements;
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_error;

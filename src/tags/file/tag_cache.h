@@ -61,6 +61,7 @@ public:
         std::int64_t newHeadSize = 0;
         std::int64_t oldTailStart = 0;
         std::int64_t newTailSize = 0;
+        const ByteVector* newHead = nullptr; // the new head's bytes, when it changes
     };
     Replaced replaced() const
     {
@@ -68,6 +69,7 @@ public:
         if (m_head.change) {
             r.oldHeadEnd = m_head.end;
             r.newHeadSize = static_cast<std::int64_t>(m_head.bytes.size());
+            r.newHead = &m_head.bytes;
         }
         r.oldTailStart = m_tail.change ? m_tail.start : m_fileSize;
         r.newTailSize = m_tail.change ? static_cast<std::int64_t>(m_tail.bytes.size()) : 0;

@@ -240,8 +240,9 @@ TEST_F(JournalUndoTest, TheJournalKeepsTheNewestBatchesWithinTheCap)
     ASSERT_EQ(batches.size(), 3u);
     EXPECT_EQ(batches.front().id, 3);
 
-    // The byte cap: each batch keeps its 2000 old tag bytes; room for two of them.
-    journal::ProcessJournal()->Trim({50, 4500});
+    // The byte cap: room for the old tag bytes of the newest two batches only.
+    ASSERT_GT(batches[0].bytes, 0);
+    journal::ProcessJournal()->Trim({50, batches[1].bytes + batches[2].bytes});
     batches = journal::ProcessJournal()->Batches();
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches.front().id, 4);

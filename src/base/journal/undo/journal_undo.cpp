@@ -289,7 +289,7 @@ void Undoer::undoTags(const Entry& e)
             unreached(e.path);
             return;
         }
-        const std::int64_t expected = e.before.size - e.oldHead.size() - e.oldTail.size() +
+        const std::int64_t expected = e.before.size - e.oldHeadSize - e.oldTail.size() +
                                       e.newHeadSize + e.newTailSize;
         if (now.size != expected || now.modified < e.before.modified) {
             skipped(e.path, changedText(e.path));
@@ -304,7 +304,7 @@ void Undoer::undoTags(const Entry& e)
         skipped(e.path, changedText(e.path));
         return;
     }
-    if (e.oldHead.size() != e.newHeadSize) {
+    if (e.oldHeadSize != e.newHeadSize) {
         flush();
         rewriteTags(e, now);
         return;
@@ -328,8 +328,8 @@ void Undoer::undoTags(const Entry& e)
     intent.oldSize = now.size;
     intent.newSize = now.size - e.newTailSize + e.oldTail.size();
     const std::pair<std::int64_t, const QByteArray*> parts[] = {
-        {0, &e.oldHead}, {now.size - e.newTailSize, &e.oldTail}};
-    const std::int64_t currentLength[] = {e.newHeadSize, e.newTailSize};
+        {e.headOffset, &e.oldHead}, {now.size - e.newTailSize, &e.oldTail}};
+    const std::int64_t currentLength[] = {e.oldHead.size(), e.newTailSize};
     for (int i = 0; i < 2; ++i) {
         SaveIntent::Region region;
         region.offset = parts[i].first;
@@ -413,6 +413,9 @@ void Undoer::flush()
         if (p.written)
             restored(*p.entry);
     }
+    // The group's marks reach the journal together.
+    m_journal.EndWork();
+    m_journal.BeginWork();
     m_group.clear();
     m_groupFiles.clear();
 }
@@ -451,6 +454,7 @@ Result UndoBatch(UndoJournal& journal, std::int64_t batch, BatchProgress& progre
     progress.SetCommand("Undo " + info->caption);
     const int total = int(entries.size());
     progress.SetMaximum(total);
+    journal.BeginWork();
     {
         Undoer undoer(journal, report);
         for (int i = 0; i < total && !progress.StopRequested(); ++i) {
@@ -458,6 +462,7 @@ Result UndoBatch(UndoJournal& journal, std::int64_t batch, BatchProgress& progre
             undoer.undo(entries[std::size_t(total - 1 - i)]);
         }
     }
+    journal.EndWork();
     // Stopped half way, the batch stays: undoing it again skips what was restored, as changed.
     if (!progress.StopRequested())
         journal.MarkUndone(info->id);
