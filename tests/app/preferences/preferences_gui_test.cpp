@@ -213,6 +213,19 @@ private slots:
         QVERIFY(f.main->findChildren<TfrmPreferences*>().isEmpty());
     }
 
+    void f1OpensTheHelpOfThePageShown()
+    {
+        Frame f;
+        auto d = f.dialog();
+        QList<int> contexts;
+        d->SetHelpHandler([&](int context) { contexts.append(context); });
+        for (int page : {0, 3, 5}) {
+            d->pages->setCurrentIndex(page);
+            QTest::keyClick(d.get(), Qt::Key_F1);
+        }
+        QCOMPARE(contexts, (QList<int>{20000, 20300, 20500}));
+    }
+
     void generalPageIsStoredOnOk()
     {
         Frame f;
