@@ -13,7 +13,9 @@
 #include "base/ui/components/html_color_edit.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dm_orvane.h"
+#include "catalogue/ui/catalogue_window_fakes.h"
 #include "catalogue/ui/frm_database_explorer.h"
+#include "catalogue/ui/frm_result_view.h"
 #include "explorer/ui/frm_mp3_explorer.h"
 #include "explorer/ui/mp3_list_view.h"
 
@@ -402,6 +404,27 @@ private slots:
         QVERIFY(window->SelectView("Normal View"));
         QVERIFY(!captions(window->DBEListView).contains(hidden));
         QVERIFY(!window->cmbSort->isEnabled());
+    }
+
+    void searchResultWindowFollowsTheResultLayout()
+    {
+        Frame f;
+        TfrmZUZavuzuzi* window = f.catalogueWindow();
+        ScriptedCatalogueDialogs dialogs;
+        auto* results =
+            new TfrmResultView(*f.main, f.settings, f.catalogue, dialogs, CatalogueTools{}, window);
+        QVERIFY(results->ShowResults(cataloguerecords::FavoriteRecords(f.catalogue.database())).ok);
+        auto d = f.dialog();
+        d->lstViews->setCurrentRow(viewRow(d->lstViews, "Result"));
+        QCOMPARE(d->CurrentView(), QString("Result"));
+        const QString hidden = rowNames(d->dbeColumns).first();
+        QVERIFY(captions(results->lvResult).contains(hidden));
+        d->dbeColumns->List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        d->chkDBEGrid->setChecked(true);
+        f.confirm(*d);
+        QVERIFY(!captions(results->lvResult).contains(hidden));
+        QVERIFY(results->lvResult->showGrid());
+        QCOMPARE(results->StatusText(), QString("Database search result: 0 records"));
     }
 
     void theLastCheckedViewStaysChecked()
