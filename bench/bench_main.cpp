@@ -69,6 +69,8 @@ int runRecordListBench(int argc, char** argv); // makelist_bench.cpp
 int runAteBench(int argc, char** argv);      // ate_bench.cpp
 int runNamingBench(int argc, char** argv);   // naming_bench.cpp
 int runJournalBench(int argc, char** argv);  // bench_journal.cpp
+int runSyncBench(int argc, char** argv);     // bench_encoding.cpp
+int runEncodingBench(int argc, char** argv); // bench_encoding.cpp
 
 int main(int argc, char** argv)
 {
@@ -87,7 +89,9 @@ int main(int argc, char** argv)
         "  recordlist [--records N]             text and HTML lists of catalogue records\n"
         "  ate     [--files N]                  the advanced tag editor: per file shown, \"&All\"\n"
         "  naming  [--files N]                  rename preview and renames, filename-to-tag preview\n"
-        "  journal [--files N] [--renames N]    the undo journal's cost on tag writes and renames\n";
+        "  journal [--files N] [--renames N]    the undo journal's cost on tag writes and renames\n"
+        "  sync [--files N] [--changed N]       incremental alias sync against the full sync\n"
+        "  encoding [--texts N]                 the code-page guess over short texts\n";
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
@@ -127,6 +131,10 @@ int main(int argc, char** argv)
         return runNamingBench(argc - 1, argv + 1);
     if (which == "journal")
         return runJournalBench(argc - 1, argv + 1);
+    if (which == "sync")
+        return runSyncBench(argc - 1, argv + 1);
+    if (which == "encoding")
+        return runEncodingBench(argc - 1, argv + 1);
     std::fputs(usage, stderr);
     return 2;
 }

@@ -337,6 +337,16 @@ bool HasHighBytes(const QByteArray& bytes)
     return false;
 }
 
+bool ReadsBetterIn(const QByteArray& bytes, CodePage page)
+{
+    if (page == CodePage::Latin1 || !HasHighBytes(bytes))
+        return false;
+    if (page == CodePage::Utf8)
+        return isMultiByteUtf8(bytes);
+    const std::optional<double> score = scoreIn(bytes, page);
+    return score && *score > *scoreIn(bytes, CodePage::Latin1);
+}
+
 CodePageGuess DetectCodePage(const QList<QByteArray>& texts)
 {
     QList<QByteArray> high;

@@ -24,5 +24,9 @@ CodePageGuess DetectCodePage(const QByteArray& bytes);
 // evidence. The guess's text is empty; read each text with DecodeBytes.
 CodePageGuess DetectCodePage(const QList<QByteArray>& texts);
 
+// Whether the text alone reads better in the code page than in Latin-1: a file guessed to be in
+// a code page may still hold a Western text (a comment written elsewhere) that stays as read.
+bool ReadsBetterIn(const QByteArray& bytes, CodePage page);
+
 // Whether the bytes hold anything but ASCII (else there is nothing to guess).
 bool HasHighBytes(const QByteArray& bytes);

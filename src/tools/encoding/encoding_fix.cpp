@@ -129,6 +129,9 @@ EncodingFixChanges(const TMP3Object& m, const EncodingFixOptions& options, CodeP
         const QByteArray bytes = Latin1BytesOf(text);
         if (!HasHighBytes(bytes))
             return std::nullopt;
+        // A guessed code page is the file's: a text that reads better as Latin-1 stays.
+        if (options.source == EncodingFixOptions::Source::Auto && !ReadsBetterIn(bytes, page))
+            return std::nullopt;
         return DecodeBytes(bytes, page);
     };
     for (const Slot& slot : frames)

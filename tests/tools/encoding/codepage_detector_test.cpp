@@ -170,6 +170,14 @@ TEST(CodePageDetector, TextsOfAFileAreGuessedTogether)
     EXPECT_EQ(DetectCodePage(QList<QByteArray>{"plain", "ascii"}).page, CodePage::Latin1);
 }
 
+TEST(CodePageDetector, AWesternTextOfACyrillicFileReadsBetterAsLatin1)
+{
+    EXPECT_TRUE(ReadsBetterIn(*EncodeText("ночь", CodePage::Koi8R), CodePage::Koi8R));
+    EXPECT_FALSE(ReadsBetterIn(QByteArray("Caf\xe9"), CodePage::Koi8R));
+    EXPECT_FALSE(ReadsBetterIn(QByteArray("plain"), CodePage::Koi8R));
+    EXPECT_TRUE(ReadsBetterIn(QByteArray("Bj\xc3\xb6rk"), CodePage::Utf8));
+}
+
 TEST(CodePageDetector, SignsBesideWordsStayLatin1)
 {
     for (const char* latin1 : {"\xa9 2001 Label", "\xabLive\xbb", "Caf\xe9 \xb0 21"}) {
