@@ -35,7 +35,7 @@ struct DatabaseExplorerActions
         *actAddToFavoriter, *actPlay, *actEditRecords, *actSendToWinamp, *actSavePlayList,
         *actSyncAlias, *actSelectAll, *actSelectNone, *actSelectInverted, *actGenProps,
         *actMakeList, *actAttachPictureToFolder, *actShowAPICFolder, *actExtractDatabasePic,
-        *actWipeAttachedFolderPic, *actTools;
+        *actWipeAttachedFolderPic, *actTools, *actSyncAliasChanged;
 };
 
 // "Orvane - Database Explorer": a child window in which the user browses and maintains the
@@ -73,6 +73,8 @@ public:
     void actAddCollectionExecute();
     void actAddAliasExecute();
     void actSyncAliasExecute();
+    // The incremental sync: only new, changed and gone files.
+    void actSyncAliasChangedExecute();
     void actRefreshExecute();
     void actDeleteExecute();
     void actSearchDatabaseExecute();

@@ -41,6 +41,7 @@ void TfrmZUZavuzuzi::createActions()
     a.actSendToWinamp = make("actSendToWinamp", "Send To Winamp", {}, false);
     a.actSavePlayList = make("actSavePlayList", "Save playlist", {}, false);
     a.actSyncAlias = make("actSyncAlias", "Sync Alias");
+    a.actSyncAliasChanged = make("actSyncAliasChanged", "Sync Alias (changed files only)");
     a.actSelectAll = make("actSelectAll", "Select all", Qt::CTRL | Qt::Key_A);
     a.actSelectNone = make("actSelectNone", "Select none", Qt::Key_Escape);
     a.actSelectInverted = make("actSelectInverted", "Select inverted", Qt::CTRL | Qt::Key_I);
@@ -74,14 +75,15 @@ void TfrmZUZavuzuzi::createMenus()
     QMenu* functions = menuBar()->addMenu("F&unctions");
     functions->addActions({a.actAddCollection, a.actAddAlias});
     functions->addMenu(pictureMenu(functions));
-    functions->addActions({a.actSyncAlias, a.actDelete, a.actEditRecords, a.actGenProps});
+    functions->addActions(
+        {a.actSyncAlias, a.actSyncAliasChanged, a.actDelete, a.actEditRecords, a.actGenProps});
     functions->addSeparator();
     functions->addActions({a.actPlay, a.actAddToFavoriter, a.actSavePlayList, a.actSendToWinamp});
 
     m_treePopup = new QMenu(this);
     m_treePopup->setObjectName("popupTree");
     m_treePopup->addActions({a.actAddCollection, a.actAddAlias, a.actDelete, a.actGenProps,
-                             a.actRefresh, a.actSyncAlias});
+                             a.actRefresh, a.actSyncAlias, a.actSyncAliasChanged});
     m_treePopup->addMenu(pictureMenu(m_treePopup));
 
     m_listPopup = new QMenu(this);
@@ -139,6 +141,7 @@ void TfrmZUZavuzuzi::connectActions()
     on(a.actSendToWinamp, &TfrmZUZavuzuzi::actSendToWinampExecute);
     on(a.actSavePlayList, &TfrmZUZavuzuzi::actSavePlayListExecute);
     on(a.actSyncAlias, &TfrmZUZavuzuzi::actSyncAliasExecute);
+    on(a.actSyncAliasChanged, &TfrmZUZavuzuzi::actSyncAliasChangedExecute);
     on(a.actSelectAll, &TfrmZUZavuzuzi::actSelectAllExecute);
     on(a.actSelectNone, &TfrmZUZavuzuzi::actSelectNoneExecute);
     on(a.actSelectInverted, &TfrmZUZavuzuzi::actSelectInvertedExecute);

@@ -156,6 +156,28 @@ void TfrmZUZavuzuzi::actSyncAliasExecute()
     actRefreshExecute();
 }
 
+void TfrmZUZavuzuzi::actSyncAliasChangedExecute()
+{
+    const QModelIndex node = currentNode();
+    if (CatalogueTreeModel::KindOf(node) != NodeKind::Alias)
+        return;
+    if (m_dialogs->Ask(this,
+                       "Would you like to synchronize the alias with the files that changed?"
+                       "\r\rNew and changed files are read and files gone are removed; the "
+                       "records\rof files whose size and modification time did not change keep"
+                       "\rtheir favourites and edits.",
+                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int aid = CatalogueTreeModel::IdOf(node);
+    const QString command = QString("Synchronizing Alias \"%1\"").arg(node.data().toString());
+    const SqlStatus status = runScan(command, kSyncImage, [&](CatalogueScan& scan) {
+        return scan.SyncAlias(aid, CatalogueScan::SyncMode::Incremental);
+    });
+    if (!status && status.message != CatalogueScan::kStopped)
+        showFailure(status);
+    actRefreshExecute();
+}
+
 void TfrmZUZavuzuzi::closeEvent(QCloseEvent* event)
 {
     // A scan in progress keeps the window: its rows are being written.

@@ -159,6 +159,7 @@ void TfrmZUZavuzuzi::enableNodeCommands(NodeKind kind, bool folderHasPicture)
     a.actAddCollection->setEnabled(kind != NodeKind::Favorites && kind != NodeKind::Group);
     a.actAddAlias->setEnabled(kind == NodeKind::Collection);
     a.actSyncAlias->setEnabled(kind == NodeKind::Alias || kind == NodeKind::None);
+    a.actSyncAliasChanged->setEnabled(kind == NodeKind::Alias);
     a.actDelete->setEnabled(kind == NodeKind::Collection || kind == NodeKind::Alias || folder ||
                             kind == NodeKind::Favorites || kind == NodeKind::Group);
     a.actSearchDatabase->setEnabled(true);
