@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -107,6 +108,22 @@ FileStamp FileStamp::Of(const QString& path)
 UndoJournal::UndoJournal(const QString& path) : m_path(path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (open())
+        return;
+    // A journal that cannot be read (a power loss while the system had it unwritten) is set
+    // aside and a new one begun: the files themselves never depended on it.
+    const QString damaged = path + ".damaged";
+    QFile::remove(damaged);
+    if (QFile::rename(path, damaged)) {
+        QFile::remove(path + "-wal");
+        QFile::remove(path + "-shm");
+        open();
+    }
+}
+
+bool UndoJournal::open()
+{
+    const QString& path = m_path;
     if (sqlite3_open_v2(LocalPath(path).c_str(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -114,16 +131,20 @@ UndoJournal::UndoJournal(const QString& path) : m_path(path)
                       .arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_close(m_db);
         m_db = nullptr;
-        return;
+        return false;
     }
     sqlite3_busy_timeout(m_db, 10000);
-    // WAL with NORMAL syncs: a commit is in the log file before the call returns (it survives
-    // the process being killed) and the log is synced at each checkpoint and batch end.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") ||
+    // WAL without syncs: a commit is in the log file before the call returns, so it survives
+    // the process being killed or crashing; the system writes it out within seconds. Syncing
+    // each batch's old tag bytes would cost more than the batch's own writes (see the notes
+    // of orvane_bench journal); a power loss right after a batch can cost only its undo.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=OFF") ||
         !exec("PRAGMA foreign_keys=ON") || !exec(kSchema)) {
         sqlite3_close(m_db);
         m_db = nullptr;
+        return false;
     }
+    return true;
 }
 
 UndoJournal::~UndoJournal()
@@ -186,7 +207,7 @@ void UndoJournal::FinishBatch(std::int64_t batch, const QString& caption)
     update.bind(2, now());
     update.bind(3, batch);
     update.run();
-    // The batch's entries reach the disk itself, not only the log in the page cache.
+    // The log goes into the database between batches rather than in the middle of one.
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 

@@ -112,6 +112,7 @@ public:
     Result Clear();
 
 private:
+    bool open();
     bool exec(const char* sql);
     // Statements are prepared once per connection.
     sqlite3_stmt* prepared(const char* sql) const;
