@@ -34,5 +34,3 @@ std::vector<Shot> AlbumShots();
 std::vector<Shot> PreferencesShots();
 // The text-encoding fix (window_shot_encoding.cpp).
 std::vector<Shot> EncodingShots();
-// The text-encoding fix (window_shot_encoding.cpp).
-std::vector<Shot> EncodingShots();
