@@ -35,6 +35,8 @@ public:
     explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
     ~Statement()
     {
+        if (!m_stmt)
+            return;
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
@@ -57,9 +59,11 @@ public:
         sqlite3_bind_blob(m_stmt, i, bytes.isEmpty() ? "" : bytes.constData(), int(bytes.size()),
                           SQLITE_TRANSIENT);
     }
-    bool step() { return sqlite3_step(m_stmt) == SQLITE_ROW; }
+    bool step() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
     bool run()
     {
+        if (!m_stmt)
+            return false;
         const int rc = sqlite3_step(m_stmt);
         sqlite3_reset(m_stmt);
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
@@ -85,6 +89,10 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// The layout of the tables; a journal of another one is begun anew.
+constexpr int kVersion = 2;
+constexpr const char* kSchemaVersion = "PRAGMA user_version=2";
 
 std::int64_t now()
 {
@@ -139,7 +147,8 @@ bool UndoJournal::open()
     // each batch's old tag bytes would cost more than the batch's own writes (see the notes
     // of orvane_bench journal); a power loss right after a batch can cost only its undo.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=OFF") ||
-        !exec("PRAGMA foreign_keys=ON") || !exec(kSchema)) {
+        !exec("PRAGMA foreign_keys=ON") || !upgrade() || !exec(kSchema) ||
+        !exec(kSchemaVersion)) {
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
@@ -153,6 +162,22 @@ UndoJournal::~UndoJournal()
         sqlite3_finalize(stmt);
     if (m_db)
         sqlite3_close(m_db);
+}
+
+bool UndoJournal::upgrade()
+{
+    sqlite3_stmt* stmt = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (version < 0)
+        return false;
+    // A journal of another layout cannot be read for undo: its batches are dropped.
+    if (version != kVersion)
+        return exec("DROP TABLE IF EXISTS entries; DROP TABLE IF EXISTS batches;");
+    return true;
 }
 
 sqlite3_stmt* UndoJournal::prepared(const char* sql) const

@@ -113,6 +113,7 @@ public:
 
 private:
     bool open();
+    bool upgrade();
     bool exec(const char* sql);
     // Statements are prepared once per connection.
     sqlite3_stmt* prepared(const char* sql) const;
