@@ -84,6 +84,8 @@ std::vector<OptionRow> expectedOptions(const QString& home)
         BOOL_ROW(ConfirmOnQuit, "Preferences", "Confirm On Quit", false),
         INT_ROW(OverrideReadonly, "Preferences", "Override Readonly", 0),
         INT_ROW(Padding, "Preferences", "Padding", 2048),
+        INT_ROW(UndoJournalBatches, "Preferences", "Undo Batches", 50),
+        INT_ROW(UndoJournalMegabytes, "Preferences", "Undo Megabytes", 500),
         STRING_ROW(LastExtension, "Preferences", "Last Extension", "zip"),
         BOOL_ROW(ShowDecodeErrors, "Preferences", "Show Decode Errors", true),
         BOOL_ROW(ShowTipsAtStart, "Preferences", "Show Tips At Start", true),
