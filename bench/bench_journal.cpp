@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -23,8 +24,13 @@ namespace {
 
 constexpr int kRuns = 3;
 
-// Wall seconds of a program with its output to /dev/null; -1 when it did not exit with 0.
-double runProcess(const std::vector<std::string>& args)
+struct Took {
+    double wall = -1; // -1: the program did not exit with 0
+    double cpu = 0;   // user + system seconds
+};
+
+// Wall and CPU seconds of a program with its output to /dev/null.
+Took runProcess(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -37,12 +43,17 @@ double runProcess(const std::vector<std::string>& args)
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int status = -1;
+    rusage usage{};
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        ::waitpid(pid, &status, 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::wait4(pid, &status, 0, &usage);
+    Took took;
+    took.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    took.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        took.wall = -1;
     posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    return took;
 }
 
 // A fresh Orvane home (for the child processes, through ORVANE_HOME) with the journal on or off.
@@ -55,7 +66,8 @@ void freshHome(const std::string& home, bool journal)
 }
 
 struct Figures {
-    std::vector<double> off, on, undo;
+    std::vector<double> off, on, undo;          // wall
+    std::vector<double> offCpu, onCpu, undoCpu; // user + system
 };
 
 // Runs the command on fresh copies of the corpus, off and on, and undoes each recorded run.
@@ -72,10 +84,14 @@ Figures measure(const std::string& corpus, const std::string& work, const std::s
             freshHome(home, journal);
             std::vector<std::string> args = command;
             args.insert(args.end(), files.begin(), files.end());
-            const double took = runProcess(args);
-            (journal ? f.on : f.off).push_back(took);
-            if (journal)
-                f.undo.push_back(runProcess({ORVANE_CLI, "undo"}));
+            const Took took = runProcess(args);
+            (journal ? f.on : f.off).push_back(took.wall);
+            (journal ? f.onCpu : f.offCpu).push_back(took.cpu);
+            if (journal) {
+                const Took undo = runProcess({ORVANE_CLI, "undo"});
+                f.undo.push_back(undo.wall);
+                f.undoCpu.push_back(undo.cpu);
+            }
         }
     }
     return f;
@@ -88,6 +104,11 @@ void report(const char* what, const Figures& f)
     std::printf("%s\n  without the journal %.3f s, with it %.3f s: %+.1f%% (target under +10%%)\n"
                 "  undo %.3f s: %.2fx the batch (target under 1.5x)\n",
                 what, off, on, 100.0 * (on - off) / off, undo, undo / on);
+    const double offCpu = bench::median(f.offCpu), onCpu = bench::median(f.onCpu),
+                 undoCpu = bench::median(f.undoCpu);
+    std::printf("  CPU (user + system): without %.3f s, with %.3f s: %+.1f%%; undo %.3f s: "
+                "%.2fx\n",
+                offCpu, onCpu, 100.0 * (onCpu - offCpu) / offCpu, undoCpu, undoCpu / onCpu);
 }
 
 } // namespace
