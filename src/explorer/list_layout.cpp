@@ -125,7 +125,8 @@ ListLayout ReadListLayout(TRegObject& settings, const QString& regKey, TLvMode m
     NamedValues order = readValues(settings, regKey + "/Order");
     NamedValues visible = readValues(settings, regKey + "/Visible");
     NamedValues width = readValues(settings, regKey + "/Width");
-    if (order.names.isEmpty() && visible.names.isEmpty() && width.names.isEmpty()) {
+    const bool isNew = order.names.isEmpty() && visible.names.isEmpty() && width.names.isEmpty();
+    if (isNew) {
         WriteDefaultListLayout(settings, regKey, mode);
         order = readValues(settings, regKey + "/Order");
         visible = readValues(settings, regKey + "/Visible");
@@ -153,6 +154,7 @@ ListLayout ReadListLayout(TRegObject& settings, const QString& regKey, TLvMode m
         layout.columns.push_back({caption, width.values.value(name, 50),
                                   alignOf(align.values.value(name, 0))});
     }
+    layout.isNew = isNew;
     return layout;
 }
 

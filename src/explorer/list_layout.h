@@ -30,6 +30,7 @@ struct ListLayout
 {
     std::vector<ListColumn> columns; // the fixed columns first
     ListColours colours;
+    bool isNew = false; // nothing was stored: the defaults were written just now
 };
 
 // The number of columns every row has whatever the layout: Path, Filename, Tags for files;

@@ -131,7 +131,7 @@ private slots:
             QTRY_COMPARE(program.main->ChildWindows().size(), 1);
             TfrmMP3Explorer* window = program.explorer();
             QVERIFY(window);
-            QCOMPARE(window->windowTitle(), QString("Orvane - VI3 Dadevuza"));
+            QCOMPARE(window->windowTitle(), QString("VI3 Dadevuza"));
             QVERIFY(!program.main->ChildWindows()[0]->windowIcon().isNull());
             QCOMPARE(window->StatusLabel()->text(), QString("No files loaded"));
             QVERIFY(program.main->Actions().actCloseAll->isEnabled());

@@ -115,8 +115,10 @@ private slots:
         QCOMPARE(window->StatusLabel()->text(), QString("No files loaded"));
         QVERIFY(!a.actCopyFiles->isEnabled());
         QVERIFY(!a.actMakeList->isEnabled());
+        QCOMPARE(window->windowTitle(), QString("VI3 Dadevuza"));
         addFiles({"a.mp3", "b.mp3"});
         QCOMPARE(window->StatusLabel()->text(), QString("2 files loaded."));
+        QCOMPARE(window->windowTitle(), QString("music - VI3 Dadevuza"));
         QVERIFY(a.actCopyFiles->isEnabled());
         QVERIFY(a.actSavePlaylist->isEnabled());
         QVERIFY(a.actMakeList->isEnabled());
@@ -465,6 +467,26 @@ private slots:
         dialogs->answers = {QMessageBox::Yes};
         window->actLoadPlaylistExecute();
         QCOMPARE(window->ListedFiles().size(), 5);
+    }
+
+    void playlistNameWithoutExtensionGetsM3uAndMissingEntriesAreReported()
+    {
+        const QStringList files = addFiles({"a.mp3", "b.mp3"});
+        dialogs->saveFiles = {folder() + "music/typed name"};
+        window->actSavePlaylistExecute();
+        const QString saved = folder() + "music/typed name.m3u";
+        QVERIFY(QFileInfo::exists(saved));
+        QVERIFY(!QFileInfo::exists(folder() + "music/typed name"));
+
+        QVERIFY(QFile::remove(files[1]));
+        dialogs->openFile = {saved};
+        dialogs->answers = {QMessageBox::No};
+        window->actLoadPlaylistExecute();
+        QCOMPARE(window->ListedFiles(), QStringList{files[0]});
+        QVERIFY(dialogs->asked.last().startsWith(
+            "1 of the playlist's 2 entries were skipped because their files do not exist:"));
+        QVERIFY(dialogs->asked.last().endsWith(files[1]));
+        QCOMPARE(window->windowTitle(), QString("typed name.m3u - VI3 Dadevuza"));
     }
 
     void closingAsksToSaveAPlaylist()

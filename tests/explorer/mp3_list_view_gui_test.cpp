@@ -132,6 +132,11 @@ private slots:
         QStringList stored;
         settings->ReadLayoutList(kKey + "/Order", stored);
         QVERIFY(stored.contains("Artist=0"));
+        // Every caption fits its column from the start.
+        const QFontMetrics metrics = view.horizontalHeader()->fontMetrics();
+        for (int i = 0; i < captions.size(); ++i)
+            QVERIFY2(metrics.horizontalAdvance(captions[i]) < view.columnWidth(i),
+                     qPrintable(captions[i]));
 
         TMP3ListView catalogue(*settings, TLvMode::lmDBE);
         catalogue.SetLvRegKey("DBE/View/Normal");

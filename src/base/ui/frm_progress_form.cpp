@@ -95,10 +95,12 @@ void TfrmProgressForm::SetMax(int maximum)
 
 void TfrmProgressForm::Step()
 {
-    if (m_animation != kNoAnimation)
-        drawAnimationFrame();
     if (m_bar->value() < m_bar->maximum())
         m_bar->setValue(m_bar->value() + 1);
+    // The animation moves on with the paints, not with each file.
+    const bool due = !m_sincePaint.isValid() || m_sincePaint.elapsed() >= kRepaintMs;
+    if (due && m_animation != kNoAnimation)
+        drawAnimationFrame();
     repaintNow();
 }
 
@@ -161,6 +163,12 @@ void TfrmProgressForm::drawAnimationFrame()
 
 void TfrmProgressForm::repaintNow()
 {
-    if (isVisible())
-        repaint();
+    if (!isVisible())
+        return;
+    if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kRepaintMs) {
+        update(); // painted with the next events, or by the next change that is due
+        return;
+    }
+    repaint();
+    m_sincePaint.start();
 }

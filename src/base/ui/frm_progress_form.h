@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -8,8 +9,9 @@ class QProgressBar;
 class QPushButton;
 
 // The progress window of long operations: a command line, a message line, a bar and a picture
-// that is either an animation or a still tile of the skin. It repaints itself at every change,
-// because the operations it shows keep the event loop busy.
+// that is either an animation or a still tile of the skin. The operations it shows keep the
+// event loop busy, so it repaints itself on a change, though at most every kRepaintMs: a paint
+// for each of thousands of quick files costs more than reading them.
 class TfrmProgressForm : public QWidget
 {
     Q_OBJECT
@@ -48,6 +50,8 @@ private:
     QProgressBar* m_bar;
     QLabel* m_picture;
     QPushButton* m_stop;
+    static constexpr qint64 kRepaintMs = 30;
+    QElapsedTimer m_sincePaint;
     bool m_cancelled = false;
     int m_animation = kNoAnimation;
     int m_frame = 0;

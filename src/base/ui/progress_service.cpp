@@ -3,6 +3,7 @@
 #include "base/skin/skin_object.h"
 #include "base/ui/frm_progress_form.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -21,6 +22,7 @@ void ProgressService::Create()
 {
     if (m_form)
         return;
+    m_wasActive = QApplication::activeWindow();
     m_form = new TfrmProgressForm(m_owner);
     QRect area(0, 0, 800, 600);
     if (m_owner && m_owner->isVisible())
@@ -37,6 +39,8 @@ void ProgressService::Delete()
     if (m_form) {
         m_form->hide();
         delete m_form.data();
+        if (m_wasActive && m_wasActive->isVisible())
+            m_wasActive->activateWindow();
     }
 }
 

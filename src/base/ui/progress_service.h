@@ -35,4 +35,6 @@ private:
     QWidget* m_owner;
     const TSkinObject& m_skin;
     QPointer<TfrmProgressForm> m_form;
+    // The window that was active when the progress window came up: it is active again after.
+    QPointer<QWidget> m_wasActive;
 };

@@ -8,6 +8,7 @@
 #include "base/settings/reg_object.h"
 #include "base/skin/skin_object.h"
 #include "base/ui/main_services.h"
+#include "explorer/list_title.h"
 #include "explorer/ui/mp3_list_view.h"
 
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +29,8 @@
 namespace {
 
 const QString kLayoutKey = "MP3E/View/Normal";
+
+const QString kWindowName = QStringLiteral("VI3 Dadevuza");
 
 } // namespace
 
@@ -36,7 +40,7 @@ TfrmMP3Explorer::TfrmMP3Explorer(MainServices& services, TRegObject& settings,
       m_dialogs(std::make_unique<ExplorerDialogs>())
 {
     setObjectName("frmMP3Explorer");
-    setWindowTitle("Orvane - VI3 Dadevuza");
+    setWindowTitle(kWindowName);
     // Inside the frame window this is a plain widget, not a top-level window.
     setWindowFlags(Qt::Widget);
 
@@ -54,6 +58,10 @@ TfrmMP3Explorer::TfrmMP3Explorer(MainServices& services, TRegObject& settings,
     m_quickEditButton = new QToolButton(this);
     m_quickEditButton->setText("Quick Tag Editor");
     m_quickEditButton->setVisible(false);
+    // Its place is kept while hidden: the list must not move when a selection shows it.
+    QSizePolicy keepPlace = m_quickEditButton->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_quickEditButton->setSizePolicy(keepPlace);
     m_panelQuickEditor = new QWidget(this);
     m_panelQuickEditor->setObjectName("panelQuickEditor");
     m_panelQuickEditor->setVisible(false);
@@ -149,6 +157,11 @@ void TfrmMP3Explorer::UpdateState()
 {
     const int rows = mp3listviewMPE->RowCount();
     const bool any = rows > 0;
+    if (!any)
+        m_playlistName.clear();
+    // Windows of different folders are told apart by their titles (and Window menu entries).
+    const QString name = !m_playlistName.isEmpty() ? m_playlistName : CommonFolderName(RowFolders());
+    setWindowTitle(name.isEmpty() ? kWindowName : name + " - " + kWindowName);
     m_lblStatus->setText(any ? QString("%1 files loaded.").arg(rows) : "No files loaded");
     const ExplorerActions& a = m_actions;
     // Commands whose tool is not available stay disabled whatever the rows.
@@ -174,7 +187,8 @@ void TfrmMP3Explorer::UpdateState()
     enable(a.actFixEncoding, bool(m_tools.fixEncoding));
     a.actSendToWinamp->setEnabled(m_services.Player() != nullptr);
     clearPictureEntries();
-    m_services.UpdateWatchedFolders();
+    // Watching the rows' folders starts once the rows are on the screen.
+    QTimer::singleShot(0, this, [this] { m_services.UpdateWatchedFolders(); });
 }
 
 void TfrmMP3Explorer::ApplySkin(const TSkinObject& skin)

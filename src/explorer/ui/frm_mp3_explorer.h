@@ -178,5 +178,7 @@ private:
     ClickPlace m_clickPlace = ClickPlace::Row;
     bool m_suppressSelection = false;
     bool m_playlistSaved = false;
+    // The playlist the rows came from when it was loaded into an empty list: the title.
+    QString m_playlistName;
     int m_addingDepth = 0;
 };

@@ -7,16 +7,41 @@
 #include "base/settings/reg_object.h"
 #include "base/ui/main_services.h"
 #include "explorer/explorer_files.h"
+#include "explorer/list_read_ahead.h"
 #include "base/ui/batch_progress_window.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "player/playlists/playlist_files.h"
 
+#include <QApplication>
 #include <QFileInfo>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
 constexpr int kCopyAnimation = 4;
 constexpr int kNoAnimation = 0;
+
+// Lists a folder's files on a worker thread while the windows go on painting: a large tree
+// takes longer than a user should look at a frozen window.
+QStringList scanWhilePainting(const std::function<void(QStringList&)>& scan)
+{
+    QStringList files;
+    std::atomic_bool done{false};
+    std::thread worker([&] {
+        scan(files);
+        done = true;
+    });
+    while (!done) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    worker.join();
+    return files;
+}
 
 } // namespace
 
@@ -27,12 +52,15 @@ void TfrmMP3Explorer::AddFilesWithProgress(const QStringList& files, const QStri
                         int(files.size()));
     mp3listviewMPE->setDragEnabled(false);
     const int total = int(files.size());
+    // Files are read ahead on a worker while the rows are filled here.
+    const auto readAhead = tagMask < 0 ? mp3listviewMPE->ReadAhead(files) : nullptr;
     for (int i = 0; i < total; ++i) {
-        if (!files[i].isEmpty()) {
-            if (tagMask < 0)
-                mp3listviewMPE->AddFile(files[i]);
-            else
-                mp3listviewMPE->AddFileWithTagMask(files[i], tagMask);
+        if (readAhead) {
+            ListFileRead read = readAhead->Next();
+            if (!files[i].isEmpty())
+                mp3listviewMPE->AddRead(files[i], std::move(read));
+        } else if (!files[i].isEmpty()) {
+            mp3listviewMPE->AddFileWithTagMask(files[i], tagMask);
         }
         if (!batch.Step(i + 1, total))
             break;
@@ -62,8 +90,9 @@ void TfrmMP3Explorer::actAddDirExecute()
             this, "Select a directory to add files recursively from", lastDirectory());
         if (folder.isEmpty())
             return;
-        QStringList files;
-        ScanFolderRecursive(folder, m_services.GetAudioFileMask(), files);
+        const QString mask = m_services.GetAudioFileMask();
+        const QStringList files = scanWhilePainting(
+            [&](QStringList& found) { ScanFolderRecursive(folder, mask, found); });
         AddFilesWithProgress(files, "Adding directories...");
         setLastDirectory(AddTrailingBackslash(folder));
         UpdateState();
@@ -84,11 +113,12 @@ void TfrmMP3Explorer::actAddDirExecute()
     m_settings.SetAddDirTypes(options.types);
     m_lastMask = options.mask;
 
-    m_fileList.clear();
-    if (options.recursive)
-        ScanFolderRecursive(options.rootFolder, options.mask, m_fileList);
-    else
-        ListFolderMatching(options.rootFolder, options.mask, m_fileList);
+    m_fileList = scanWhilePainting([&options](QStringList& found) {
+        if (options.recursive)
+            ScanFolderRecursive(options.rootFolder, options.mask, found);
+        else
+            ListFolderMatching(options.rootFolder, options.mask, found);
+    });
     AddFilesWithProgress(m_fileList, "Adding directories...",
                          options.ignoreTags ? -1 : options.types);
     m_fileList.clear();
@@ -105,12 +135,21 @@ void TfrmMP3Explorer::AddFolderFiles(const QString& folder, const QString& mask)
 
 void TfrmMP3Explorer::LoadPlaylistInto(const QString& fileName)
 {
-    QStringList files;
-    const PlaylistStatus status = ReadExistingPlaylistFiles(fileName, files);
+    if (mp3listviewMPE->RowCount() == 0)
+        m_playlistName = QFileInfo(fileName).fileName();
+    QStringList files, missing;
+    const PlaylistStatus status = ReadExistingPlaylistFiles(fileName, files, &missing);
     if (!status.ok) {
         informMessage(status.error);
         return;
     }
+    if (!missing.isEmpty())
+        informMessage(QString("%1 of the playlist's %2 entries were skipped because their files "
+                              "do not exist:\n\n%3")
+                          .arg(missing.size())
+                          .arg(missing.size() + files.size())
+                          .arg(QStringList(missing.mid(0, 10)).join("\n") +
+                               (missing.size() > 10 ? "\n..." : "")));
     if (m_services.ProgressExists()) {
         // Part of a larger batch (dropped files): that batch shows the progress.
         for (const QString& file : files)
@@ -166,7 +205,9 @@ void TfrmMP3Explorer::actSavePlaylistExecute()
         m_playlistSaved = false;
         return;
     }
-    const PlaylistStatus status = SavePlaylist(fileName, ListedFiles());
+    // A name typed without an extension gets the first filter's, as file dialogs do.
+    const QString target = QFileInfo(fileName).suffix().isEmpty() ? fileName + ".m3u" : fileName;
+    const PlaylistStatus status = SavePlaylist(target, ListedFiles());
     m_playlistSaved = status.ok;
     if (!status.ok)
         informMessage(status.error);

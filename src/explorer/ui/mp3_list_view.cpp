@@ -1,5 +1,7 @@
 #include "explorer/ui/mp3_list_view.h"
 
+#include "explorer/list_read_ahead.h"
+
 #include "base/settings/mp3_options.h"
 #include "base/settings/reg_object.h"
 #include "explorer/list_file_reader.h"
@@ -124,8 +126,14 @@ void TMP3ListView::LoadLayout()
     const ListLayout layout = ReadListLayout(m_settings, m_regKey, ListViewMode());
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_model->SetLayout(layout);
+    // A new user's columns start no narrower than their captions ("Frequency" stays readable);
+    // widths the user chose are kept as they are.
     for (int i = 0; i < int(layout.columns.size()); ++i)
-        setColumnWidth(i, layout.columns[i].width);
+        setColumnWidth(i, layout.isNew ? std::max(layout.columns[i].width,
+                                                  horizontalHeader()->sectionSizeHint(i))
+                                       : layout.columns[i].width);
+    if (layout.isNew)
+        SaveLayoutWidths();
     viewport()->update();
 }
 
@@ -184,8 +192,17 @@ void TMP3ListView::SetColor12L(int value)
 
 int TMP3ListView::addRead(const QString& fileName)
 {
+    return AddRead(fileName, ReadListFile(fileName, m_readTags, m_options));
+}
+
+std::unique_ptr<ListReadAhead> TMP3ListView::ReadAhead(const QStringList& files) const
+{
+    return std::make_unique<ListReadAhead>(files, m_readTags, m_options);
+}
+
+int TMP3ListView::AddRead(const QString& fileName, ListFileRead read)
+{
     const int row = m_model->AppendRow();
-    ListFileRead read = ReadListFile(fileName, m_readTags, m_options);
     if (!read.error.isEmpty()) {
         // The row stays so the user sees which file failed; the batch goes on.
         m_model->SetCell(row, pathColumn(), folderOf(fileName), false);

@@ -9,7 +9,10 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 
+class ListReadAhead;
+struct ListFileRead;
 class TRegObject;
 
 // The report list of audio files shared by the list windows: one row per file (or catalogue
@@ -54,6 +57,10 @@ public:
 
     // Adding and refilling rows; each returns the row, or -1 when nothing was added.
     int AddFile(const QString& fileName);
+    // Adding many files: reads them ahead on a worker thread with this list's tags and options;
+    // each read is then added with AddRead, in order.
+    std::unique_ptr<ListReadAhead> ReadAhead(const QStringList& files) const;
+    int AddRead(const QString& fileName, ListFileRead read);
     int AddFileWithTagMask(const QString& fileName, int mask);
     int AddFileFromObject(const QString& fileName, const TMP3Object& file);
     void ReloadItem(int index);
