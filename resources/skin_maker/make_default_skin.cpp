@@ -502,12 +502,14 @@ QList<QByteArray> paintPictures()
     const QList<Look> disabledNormalHot = {Look::Disabled, Look::Normal, Look::Hot};
     QList<QImage> pictures = {
         toolbarBackground(QColor(66, 96, 150), QColor(30, 46, 80)),
-        glyphStrip({{Symbol::Folder, kYellow},
-                    {Symbol::Plus, kGreen},
+        // The file list window's buttons: Add Files, Add Directories, Delete Items, Advanced
+        // Tag Editor, Tools, Wizards.
+        glyphStrip({{Symbol::Plus, kGreen},
+                    {Symbol::Folder, kYellow},
                     {Symbol::Minus, kRed},
-                    {Symbol::Disk, kGrey},
                     {Symbol::Tag, kOrange},
-                    {Symbol::Refresh, kTeal}},
+                    {Symbol::Wrench, kGrey},
+                    {Symbol::Star, kYellow}},
                    32, 40, normalHotDisabled, 4),
         toolbarBackground(QColor(70, 130, 96), QColor(28, 60, 40)),
         glyphStrip({{Symbol::Database, kGreen},

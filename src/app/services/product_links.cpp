@@ -1,5 +1,7 @@
 #include "app/services/product_links.h"
 
+#include "base/files/program_folder.h"
+
 #include <QStringList>
 
 namespace {
@@ -23,6 +25,11 @@ QUrl mailUrl(const QString& address, const QString& subject, const QStringList& 
 }
 
 } // namespace
+
+QUrl ShippedHelpUrl()
+{
+    return QUrl::fromLocalFile(GetProgramFolder() + "data/help/index.html");
+}
 
 QStringList BugReportBodyLines()
 {

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QUrl>
 
-// The product's web site, support address and the mail links of the Help menu.
-inline constexpr char kProductWebSite[] = "https://orvane.example.org/";
+// The project's own pages: the HTML help shipped into the Orvane home.
+QUrl ShippedHelpUrl();
+
+// The mail links of a support address (none is built in: the Help menu leaves them out).
 inline constexpr char kSupportAddress[] = "support@orvane.example.org";
 
 // A new message with the subject "Orvane feedback".

@@ -25,8 +25,8 @@ TfrmAbout::TfrmAbout(const QString& aboutPicture, QWidget* parent) : QDialog(par
     text->setText(QString("<h3>Orvane v1.7 beta 2</h3>"
                           "<p>A music manager for MP3 files: tags, names, catalogue and lists."
                           "</p><p>Version %1, built with Qt %2.</p>"
-                          "<p><a href=\"%3\">%3</a></p>")
-                      .arg(ORVANE_VERSION, QT_VERSION_STR, kProductWebSite));
+                          "<p><a href=\"%3\">Help pages</a></p>")
+                      .arg(ORVANE_VERSION, QT_VERSION_STR, ShippedHelpUrl().toString()));
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

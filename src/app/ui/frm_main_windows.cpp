@@ -83,6 +83,8 @@ QMdiSubWindow* TfrmMain::AddChildWindow(QWidget* child, int iconTile)
             UpdateWatchedFolders();
         });
     });
+    // A new window fills the work area; restored windows are placed afterwards.
+    window->setGeometry(m_mdiArea->viewport()->rect());
     window->show();
     UpdateCloseAll();
     return window;

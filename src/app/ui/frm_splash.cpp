@@ -3,6 +3,9 @@
 #include "base/skin/splash_picture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -53,7 +56,7 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     Image1->setGeometry(0, 0, 500, 375);
     Image1->setPixmap(QPixmap::fromImage(m_picture));
     Image2 = new QLabel(this);
-    Image2->setGeometry(291, 151, 40, 40);
+    Image2->setGeometry(291, 251, 40, 40);
     Image2->setPixmap(QPixmap::fromImage(PaintStageIndicator()));
     Image2->setScaledContents(false);
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -78,12 +81,35 @@ TfrmSplash::TfrmSplash(QWidget* parent)
 void TfrmSplash::SetStage(int stage)
 {
     stage = std::clamp(stage, 0, 4);
+    m_stage = stage;
     Image2->resize(40 * stage + 40, 40);
     lblStatus->setText(kStageTexts[stage]);
     if (stage == 0)
         lblStatus->show();
     Image2->repaint();
     lblStatus->repaint();
+}
+
+void TfrmSplash::Wait(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const int from = 40 * m_stage + 40;
+    const int to = std::min(from + 40, 200);
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 elapsed = waited.elapsed();
+        Image2->resize(from + int((to - from) * std::min<qint64>(elapsed, ms) / std::max(ms, 1)),
+                       40);
+        if (elapsed >= ms)
+            loop.quit();
+    });
+    tick.start(25);
+    // Painted before the first tick, whatever the length of the wait.
+    QApplication::processEvents();
+    if (ms > 0)
+        loop.exec();
 }
 
 void TfrmSplash::ShowFileProgress()

@@ -17,6 +17,9 @@ public:
 
     // Stage 0 to 4: indicator width 40 * stage + 40 and the stage's status text.
     void SetStage(int stage);
+    // Keeps the program's events running for ms milliseconds, so that the splash is painted
+    // at once and its indicator fills from the current stage towards the next one meanwhile.
+    void Wait(int ms);
     void ShowFileProgress();
     void SetFileRange(int count);
     void SetFileText(const QString& text);
@@ -45,6 +48,7 @@ private:
     QProgressBar* pbFile;
     QLabel* btnStop;
     std::function<void()> m_onStop;
+    int m_stage = 0;
 };
 
 // How long the splash stays before the catalogue is connected: 2000 ms, or $ORVANE_SPLASH_MS.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -48,7 +49,13 @@ TfrmTextViewer::TfrmTextViewer(QWidget* parent)
     file->addAction("&Open File", this, &TfrmTextViewer::mnuOpenClick);
     file->addAction("&Save file", this, [this] { mnuSaveClick(); });
     file->addSeparator();
-    file->addAction("&Close", this, &QWidget::close);
+    // Closes the window frame around the viewer too, which then asks about unsaved changes.
+    file->addAction("&Close", this, [this] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
     QMenu* edit = m_menu->addMenu("&Edit");
     edit->addAction("&Undo", QKeySequence::Undo, m_editor, &QPlainTextEdit::undo);
     edit->addAction("C&ut", QKeySequence::Cut, m_editor, &QPlainTextEdit::cut);

@@ -35,10 +35,10 @@ QImage PaintSplashPicture()
     p.setPen(QColor(200, 220, 255));
     p.drawText(QRect(0, 150, 500, 24), Qt::AlignCenter, "tags, names and catalogue for your music");
 
-    // The frame of the stage indicator.
+    // The frame of the stage indicator, below the tag line and outside the about box's part.
     p.setPen(QColor(200, 220, 255, 160));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(290, 150, 201, 41);
+    p.drawRect(290, 250, 201, 41);
     QFont small("Sans", 8);
     p.setFont(small);
     p.setPen(QColor(170, 190, 220));

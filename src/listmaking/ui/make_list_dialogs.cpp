@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -103,5 +104,7 @@ bool MakeListDialogs::EditCssClass(QWidget* parent, CssClassSettings& settings, 
 
 void MakeListDialogs::OpenWithDefaultProgram(const QString& fileName)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+        QMessageBox::warning(nullptr, "Orvane",
+                             QString("No program could be started to open %1.").arg(fileName));
 }

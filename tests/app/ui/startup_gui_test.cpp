@@ -75,6 +75,32 @@ private slots:
         QCOMPARE(SplashWaitMilliseconds(), 2000);
     }
 
+    void splashIsPaintedAndFillsDuringTheWait()
+    {
+        TfrmSplash splash;
+        splash.show();
+        splash.SetStage(0);
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } counter;
+        qApp->installEventFilter(&counter);
+        int paintsMidway = -1, widthMidway = -1;
+        QTimer::singleShot(200, [&] {
+            paintsMidway = counter.paints;
+            widthMidway = splash.StageIndicatorWidth();
+        });
+        splash.Wait(400);
+        qApp->removeEventFilter(&counter);
+        QVERIFY(paintsMidway > 0);
+        QVERIFY(widthMidway > 40 && widthMidway < 80);
+        QCOMPARE(splash.StageIndicatorWidth(), 80);
+    }
+
     void textViewerAsksBeforeLosingChanges()
     {
         GuiHome home;

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QUrl>
 
 QString AteDisplayText(QString text)
@@ -99,5 +100,7 @@ void AteDialogs::ShowError(QWidget* parent, const QString& text)
 
 void AteDialogs::OpenUrl(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        QMessageBox::warning(nullptr, "Orvane",
+                             QString("No program could be started to open %1.").arg(url));
 }
