@@ -38,6 +38,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 constexpr char kCreationCaption[] = "Orvane v1.7 beta 2 Compile date: 2001-01-31";
@@ -57,7 +59,7 @@ TfrmMain::TfrmMain(TRegObject& settings, const AppLog& log, std::unique_ptr<Play
       m_mdiArea(new BackgroundMdiArea(this)), m_toolbar(nullptr),
       m_statusBar(new MainStatusBar(this)), m_progress(this, *skin),
       m_shellWatcher(new ShellWatcher(this)), m_writable(&IsWritable),
-      m_terminate(&QCoreApplication::exit)
+      m_terminate(&QCoreApplication::exit), m_openUrl(&QDesktopServices::openUrl)
 {
     setObjectName("frmMain");
     logLine(log_lines::kSourceCreate, log_lines::kMainformInit);
@@ -238,6 +240,8 @@ void TfrmMain::FirstActivation()
     logLine(log_lines::kSourceActivate, log_lines::kLogClosed);
     if (showTips)
         showTipOfTheDay();
+    if (!m_startupPaths.isEmpty())
+        QTimer::singleShot(0, this, [this] { DropFiles(std::exchange(m_startupPaths, {})); });
 }
 
 bool TfrmMain::loadSkinAtStart()
@@ -402,7 +406,21 @@ void TfrmMain::ShowHelpContext(int context)
 
 void TfrmMain::openReleaseNotes()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(GetProgramFolder() + "news.html"));
+    OpenOutside(QUrl::fromLocalFile(GetProgramFolder() + "news.html"));
+}
+
+bool TfrmMain::OpenOutside(const QUrl& url)
+{
+    QString problem;
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        problem = QString("%1 was not found.").arg(url.toLocalFile());
+    else if (!m_openUrl(url))
+        problem = QString("No program could be started to open %1.\n\nCheck that a default "
+                          "program is set for it in the desktop's settings.")
+                      .arg(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, "Orvane", problem);
+    return problem.isEmpty();
 }
 
 void TfrmMain::connectActions()
@@ -439,16 +457,24 @@ void TfrmMain::connectActions()
     });
     connect(a.actExitOrvane, &QAction::triggered, this, &QWidget::close);
     connect(a.actCascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
-    connect(a.actTileHorizontal, &QAction::triggered, this, [this] {
+    // Horizontally: rows one under the other; vertically: columns side by side.
+    const auto tile = [this](bool inColumns) {
         const QList<QMdiSubWindow*> windows = ChildWindows();
         const QSize area = m_mdiArea->viewport()->size();
-        for (int i = 0; i < windows.size(); ++i) {
+        const int count = int(windows.size());
+        for (int i = 0; i < count; ++i) {
             windows[i]->showNormal();
-            const int height = area.height() / int(windows.size());
-            windows[i]->setGeometry(0, i * height, area.width(), height);
+            if (inColumns) {
+                const int width = area.width() / count;
+                windows[i]->setGeometry(i * width, 0, width, area.height());
+            } else {
+                const int height = area.height() / count;
+                windows[i]->setGeometry(0, i * height, area.width(), height);
+            }
         }
-    });
-    connect(a.actTileVertical, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+    };
+    connect(a.actTileHorizontal, &QAction::triggered, this, [tile] { tile(false); });
+    connect(a.actTileVertical, &QAction::triggered, this, [tile] { tile(true); });
     connect(a.actCloseAll, &QAction::triggered, this, [this] {
         QList<QMdiSubWindow*> windows = ChildWindows();
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
@@ -470,15 +496,15 @@ void TfrmMain::connectActions()
         TfrmAbout about(GetProgramFolder() + "data/temp/spl.lut", this);
         about.exec();
     });
-    connect(a.actOrvaneOnline, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(kProductWebSite)); });
+    // The project's pages are the help shipped with the program, opened in the browser.
+    connect(a.actOrvaneOnline, &QAction::triggered, this, [this] { OpenOutside(ShippedHelpUrl()); });
+    a.actOrvaneOnline->setVisible(m_helpAvailable);
     connect(a.actHelpContents, &QAction::triggered, this, [this] { ShowHelpContext(0); });
     a.actHelpContents->setEnabled(m_helpAvailable);
     connect(a.actReleaseNotes, &QAction::triggered, this, &TfrmMain::openReleaseNotes);
-    connect(a.actFeedback, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(FeedbackMailUrl()); });
-    connect(a.actReportBug, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(BugReportMailUrl()); });
+    // No support address is built in, so the mail entries have nowhere to go.
+    a.actFeedback->setVisible(false);
+    a.actReportBug->setVisible(false);
     connect(a.actTools, &QAction::triggered, this, [this] {
         OrvaneChildWindow* child = ActiveChild();
         if (QMenu* tools = child ? child->ToolsMenu() : nullptr)

@@ -19,6 +19,7 @@ class MainToolbar;
 class OrvaneChildWindow;
 class PlayerControl;
 class QMdiSubWindow;
+class QUrl;
 class ShellWatcher;
 class TRegObject;
 class TSkinObject;
@@ -114,6 +115,13 @@ public:
     // What ends the program when the start cannot go on (QCoreApplication::exit unless
     // replaced).
     void SetTerminateHandler(std::function<void(int exitCode)> terminate);
+    // Opens a page, file or link with the desktop's program for it; says so when nothing could
+    // be opened. The opener is replaceable (tests).
+    bool OpenOutside(const QUrl& url);
+    // Files, folders and playlists named on the command line: opened in a file list window
+    // once the first activation is done.
+    void SetStartupPaths(const QStringList& paths) { m_startupPaths = paths; }
+    void SetUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
     // How WaitUntilWritable tells whether a file can be written (IsWritable unless replaced).
     void SetWritabilityProbe(std::function<bool(const QString&)> probe);
 
@@ -187,4 +195,6 @@ private:
     TdmOrvane* m_dataModule = nullptr;
     std::function<bool(const QString&)> m_writable;
     std::function<void(int)> m_terminate;
+    std::function<bool(const QUrl&)> m_openUrl;
+    QStringList m_startupPaths;
 };

@@ -6,5 +6,6 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return RunOrvane(SystemDatabaseEngineDetection());
+    return RunOrvane(SystemDatabaseEngineDetection(),
+                     StartupPathsFromArguments(QCoreApplication::arguments()));
 }

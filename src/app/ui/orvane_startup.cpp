@@ -21,9 +21,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -46,7 +47,20 @@ std::unique_ptr<QDialog> createLongLivedDialog(QWidget* owner, const char* name,
 
 } // namespace
 
-int RunOrvane(const DatabaseEngineDetection& detection)
+QStringList StartupPathsFromArguments(const QStringList& arguments)
+{
+    QStringList paths;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith('-'))
+            continue;
+        const QUrl url(argument);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        paths.append(QFileInfo(path).absoluteFilePath());
+    }
+    return paths;
+}
+
+int RunOrvane(const DatabaseEngineDetection& detection, const QStringList& paths)
 {
     QApplication::setApplicationName("Orvane");
 
@@ -96,8 +110,7 @@ int RunOrvane(const DatabaseEngineDetection& detection)
 
     splash->show();
     splash->SetStage(0);
-    QApplication::processEvents();
-    QThread::msleep(SplashWaitMilliseconds());
+    splash->Wait(SplashWaitMilliseconds());
 
     dmOrvane = std::make_unique<TdmOrvane>();
     log.Write(log_lines::kSourceOrvane, log_lines::kDataModuleCreated);
@@ -113,6 +126,7 @@ int RunOrvane(const DatabaseEngineDetection& detection)
 
     frmMain.SetDataModule(dmOrvane.get());
     frmMain.SetSplash(splash);
+    frmMain.SetStartupPaths(paths);
     frmMain.show();
     const int result = QApplication::exec();
     delete splash.data(); // still there when the loop ended before the first activation

@@ -10,6 +10,7 @@
 #include "app/ui/frm_splash.h"
 #include "app/ui/main_status_bar.h"
 #include "app/ui/main_toolbar.h"
+#include "app/ui/orvane_startup.h"
 #include "app/ui/player_bar.h"
 #include "catalogue/dm_orvane.h"
 
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 #include <QTest>
 
 namespace {
@@ -332,6 +335,21 @@ private slots:
         QCOMPARE(f.fileLists.last()->ListedFiles(), QStringList{base + "song.MP3"});
     }
 
+    void pathsOnTheCommandLineOpenAFileListAtStart()
+    {
+        QCOMPARE(StartupPathsFromArguments({"orvane", "--style", "/music/one.mp3",
+                                            "file:///music/Ä%20b.m3u", "relative/two"}),
+                 (QStringList{"/music/one.mp3", "/music/Ä b.m3u",
+                              QDir::currentPath() + "/relative/two"}));
+        Frame f;
+        const QString folder = f.home.path() + "cli/";
+        touch(folder + "a.mp3");
+        f.main->SetStartupPaths({folder.chopped(1)});
+        f.activate();
+        QTRY_COMPARE(f.main->ChildWindows().size(), 1);
+        QCOMPARE(f.fileLists.last()->foldersAdded, QStringList{folder});
+    }
+
     void fileSystemChangesReachTheLists()
     {
         Frame f;
@@ -474,6 +492,87 @@ private slots:
         QVERIFY(f.main->Actions().actNewMP3E->isVisible()); // the menus keep their commands
         bar->SetCollapsed(false);
         QTRY_VERIFY(bar->Player()->isVisible());
+    }
+
+    void tilingPlacesRowsOrColumnsAsTheCaptionsSay()
+    {
+        Frame f;
+        f.activate();
+        f.main->resize(1500, 1000);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            f.main->actNewMP3EExecute();
+        const QList<QMdiSubWindow*> windows = f.main->ChildWindows();
+        const QSize area = windows[0]->mdiArea()->viewport()->size();
+        for (QAction* menu : f.main->menuBar()->actions())
+            if (menu->text() == "&Window")
+                emit menu->menu()->aboutToShow(); // as a user opening the menu
+        // Vertically: three columns side by side, each the area's full height.
+        f.main->Actions().actTileVertical->trigger();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(windows[i]->geometry(),
+                     QRect(i * (area.width() / 3), 0, area.width() / 3, area.height()));
+        // Horizontally: three rows one under the other, each the area's full width.
+        f.main->Actions().actTileHorizontal->trigger();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(windows[i]->geometry(),
+                     QRect(0, i * (area.height() / 3), area.width(), area.height() / 3));
+    }
+
+    void newWindowFillsTheWorkArea()
+    {
+        Frame f;
+        f.activate();
+        f.main->resize(1000, 700);
+        QMdiSubWindow* window = f.main->actNewMP3EExecute();
+        QCOMPARE(window->geometry(), window->mdiArea()->viewport()->rect());
+    }
+
+    void helpPagesAndReleaseNotesSayWhenNothingOpensThem()
+    {
+        Frame f;
+        f.activate();
+        QList<QUrl> opened;
+        bool opens = true;
+        f.main->SetUrlOpener([&](const QUrl& url) {
+            opened.append(url);
+            return opens;
+        });
+        const MainActions& a = f.main->Actions();
+        // The project's pages are the shipped help; the mail entries have no address to go to.
+        QVERIFY(a.actOrvaneOnline->isVisible());
+        QVERIFY(!a.actFeedback->isVisible() && !a.actReportBug->isVisible());
+        a.actOrvaneOnline->trigger();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened[0].isLocalFile() && QFileInfo::exists(opened[0].toLocalFile()));
+
+        opens = false;
+        MessageBoxAnswerer answers({QMessageBox::Ok});
+        a.actOrvaneOnline->trigger();
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QVERIFY(answers.texts[0].startsWith("No program could be started to open "));
+
+        QFile::remove(f.home.path() + "news.html");
+        MessageBoxAnswerer missing({QMessageBox::Ok});
+        a.actReleaseNotes->trigger();
+        QTRY_COMPARE(missing.texts.size(), 1);
+        QVERIFY(missing.texts[0].endsWith("news.html was not found."));
+    }
+
+    void textViewerCloseTakesItsFrameAlong()
+    {
+        Frame f;
+        f.activate();
+        f.main->Actions().actViewTextFile->trigger();
+        QCOMPARE(f.main->ChildWindows().size(), 1);
+        QWidget* viewer = f.main->ChildWindows().first()->widget();
+        QAction* close = nullptr;
+        for (QAction* action : viewer->findChildren<QAction*>())
+            if (action->text() == "&Close")
+                close = action;
+        QVERIFY(close);
+        close->trigger();
+        QTRY_VERIFY(f.main->ChildWindows().isEmpty());
     }
 
     void progressWindowOperations()
