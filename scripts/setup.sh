@@ -16,7 +16,8 @@ case "$mode" in
         exec "$build/orvane" "${@:2}"
         ;;
     test)
-        (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
+        # Every interop peer is installed by now: a missing one fails its tests, never skips.
+        (cd "$build" && ORVANE_REQUIRE_PEERS=1 ctest --output-on-failure -j2 --timeout 600)
         # A short, reproducible fuzz run of the tag parsers under the sanitizers (clang,
         # separate build): fixed seed and input count, so every machine tries the same inputs.
         ORVANE_FUZZ_BUILD="$build-fuzz" bash "$root/fuzz/run.sh" --fixed

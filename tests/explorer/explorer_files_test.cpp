@@ -59,8 +59,10 @@ TEST(FolderScan, FilesOfAFolderComeBeforeItsSubfoldersAndMaskIgnoresCase)
     QStringList files;
     ScanFolderRecursive(dir.path(), "*.mp3", files);
     ASSERT_EQ(files.size(), 4);
-    EXPECT_TRUE(files.indexOf(root + "A.MP3") < 2);
-    EXPECT_TRUE(files.indexOf(root + ".hidden.mp3") < 2);
+    // The folder's own files first, in the file system's order.
+    QStringList own = files.mid(0, 2);
+    own.sort();
+    EXPECT_EQ(own, (QStringList{root + ".hidden.mp3", root + "A.MP3"}));
     EXPECT_EQ(files[2], root + "b/deep.mp3");
     EXPECT_EQ(files[3], root + "b/c/deeper.Mp3");
 

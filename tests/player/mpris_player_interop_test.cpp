@@ -1,3 +1,4 @@
+#include "support/peer_required.h"
 #include "player/association_launcher.h"
 #include "player/winamp_object.h"
 #include "private_bus_helpers.h"
@@ -95,7 +96,7 @@ protected:
     void SetUp() override
     {
         if (!s_skipReason.isEmpty())
-            GTEST_SKIP() << qPrintable(s_skipReason);
+            ORVANE_SKIP_WITHOUT_PEER(qPrintable(s_skipReason));
         ASSERT_TRUE(s_mpv && s_mpv->state() == QProcess::Running);
         // A patient controller: a loaded test machine must not look like a hung player.
         player = std::make_unique<TWinampObject>(QDBusConnection(kBusName), "mpv",

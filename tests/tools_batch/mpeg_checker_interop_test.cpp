@@ -2,6 +2,7 @@
 // of them: truncated at several points, junk between frames, a frame with a bad header, a wrong
 // Xing count, an ID3v2 tag in the middle. Every file mp3val calls clean must be clean for us,
 // and the verdicts must agree file by file.
+#include "support/peer_required.h"
 #include "batch_fixtures.h"
 #include "tools/mpeg_stream_check.h"
 
@@ -76,7 +77,7 @@ protected:
     {
         for (const char* tool : {"mp3val", "lame", "sox"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
+                ORVANE_SKIP_WITHOUT_PEER(tool << " is not installed");
     }
 
     QString make(const QString& name, const ByteVector& bytes)

@@ -1,5 +1,6 @@
 // Every frame kind edited in the advanced tag editor, saved, and read back by mutagen and
 // TagLib, in version 3 and version 4 tags: a table over the frame descriptions.
+#include "support/peer_required.h"
 #include "ate_fixtures.h"
 
 #include "explorer/ate_session.h"
@@ -210,7 +211,7 @@ TEST_P(EveryFrameKind, EditedSavedAndReadBackByMutagen)
 {
     const QString python = pythonWithMutagen();
     if (python.isEmpty())
-        GTEST_SKIP() << "python3-mutagen is not installed";
+        ORVANE_SKIP_WITHOUT_PEER("python3-mutagen is not installed");
     const int version = GetParam();
     QTemporaryDir dir;
     for (const FrameDescription& kind : Descriptions()) {

@@ -356,7 +356,7 @@ TEST_F(Mp3ObjectTest, InformationTexts)
     EXPECT_EQ(mp3.FrequencyText(), "Frequency: 44100 Hz");
     EXPECT_EQ(mp3.TypeText(), "MPEG Type: MPEG-1");
     EXPECT_EQ(mp3.FormatText(), "MPEG Format: Unknown");
-    EXPECT_EQ(mp3.LengthText(), "Song length: " + mp3.LengthMinutes() + ":" + mp3.LengthSeconds());
+    EXPECT_EQ(mp3.LengthText(), "Song length: 00:02"); // 78 frames of 1152 samples at 44.1 kHz
     EXPECT_EQ(mp3.FileSizeText(), "Filesize: 31.8 kB (32600 bytes)");
     EXPECT_EQ(mp3.TagsText(), "None");
 }

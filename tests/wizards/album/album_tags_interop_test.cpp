@@ -1,4 +1,5 @@
 // What the CD database wizard and the easy tag wizard write, read back by mutagen and TagLib.
+#include "support/peer_required.h"
 #include "album_fixtures.h"
 #include "support/peer_tools.h"
 #include "wizards/album/album_rows.h"
@@ -45,7 +46,7 @@ QString TagLibDump(const QString& file)
 TEST(AlbumInterop, PeersReadTheWrittenTags)
 {
     if (pythonWithMutagen().isEmpty())
-        GTEST_SKIP() << "python3-mutagen is not installed";
+        ORVANE_SKIP_WITHOUT_PEER("python3-mutagen is not installed");
     QTemporaryDir dir;
     QStringList files;
     for (int i = 0; i < 2; ++i) {

@@ -1,5 +1,6 @@
 // Tags written from file names by orvane-cli fn2tag, read back by mutagen: the parsed fields
 // arrive (non-ASCII text included), every other frame and the audio stay as they were.
+#include "support/peer_required.h"
 #include "support/peer_tools.h"
 #include "tools_batch/batch_fixtures.h"
 
@@ -26,7 +27,7 @@ QByteArray python(const QString& script, const QStringList& args)
 TEST(Fn2tagInterop, MutagenReadsTheParsedFieldsAndTheRestUnchanged)
 {
     if (pythonWithMutagen().isEmpty())
-        GTEST_SKIP() << "python3-mutagen is not installed";
+        ORVANE_SKIP_WITHOUT_PEER("python3-mutagen is not installed");
     QTemporaryDir dir;
     const QString file = dir.path() + "/03. Sigur Rós - Svefn-g-englar (Live).mp3";
     ASSERT_TRUE(QFile::copy(ORVANE_TEST_DATA "/mpeg/cbr128_plain.mp3", file));
