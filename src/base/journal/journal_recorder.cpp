@@ -28,6 +28,8 @@ struct Recording {
     // Done marks not yet written: a change left planned by a crash is judged from the file, so
     // they can wait for a group (trash and copies are written at once: see finishLater).
     std::vector<Entry> unwritten;
+    // Recording is off for this batch ("Undo Batches" 0): the settings are read once a batch.
+    bool off = false;
 };
 
 constexpr std::size_t kDoneGroup = 256;
@@ -96,6 +98,7 @@ void beginBatch(Recording& r, const QString& label)
     r.label = label;
     r.counts = {};
     r.batch = 0; // made in the journal at the first change: commands that change nothing leave none
+    r.off = false;
 }
 
 void endBatch(Recording& r)
@@ -167,8 +170,9 @@ std::vector<PendingChange> record(std::vector<Entry> entries)
     if (r.depth == 0)
         autoBatch = std::make_shared<AutoBatch>();
     std::vector<PendingChange> out;
-    if (r.batch == 0) {
-        UndoJournal* j = CapFromSettings().batches > 0 ? openJournal(r) : nullptr;
+    if (r.batch == 0 && !r.off) {
+        r.off = CapFromSettings().batches == 0;
+        UndoJournal* j = r.off ? nullptr : openJournal(r);
         r.batch = j ? j->BeginBatch(captionOf(r.counts, r.label)) : 0;
     }
     if (r.batch == 0) {
