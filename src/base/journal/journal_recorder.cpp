@@ -1,5 +1,7 @@
 #include "base/journal/journal_recorder.h"
 
+#include "base/journal/expected_moves.h"
+
 #include "base/files/local_path.h"
 #include "base/files/program_folder.h"
 #include "base/settings/reg_object.h"
@@ -7,6 +9,7 @@
 #include <QLocale>
 
 #include <array>
+#include <map>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -30,6 +33,8 @@ struct Recording {
     std::vector<Entry> unwritten;
     // Recording is off for this batch ("Undo Batches" 0): the settings are read once a batch.
     bool off = false;
+    // Moves recorded ahead by an ExpectedMoves scope, by (from, to).
+    std::map<std::pair<QString, QString>, PendingChange> expected;
 };
 
 constexpr std::size_t kDoneGroup = 256;
@@ -273,7 +278,47 @@ void FinishAll(std::vector<PendingChange>& changes, const std::vector<bool>& ok)
 
 PendingChange RecordMove(const QString& from, const QString& to)
 {
+    {
+        Recording& r = recording();
+        std::lock_guard lock(r.mutex);
+        const auto it = r.expected.find({from, to});
+        if (it != r.expected.end()) {
+            PendingChange change = std::move(it->second);
+            r.expected.erase(it);
+            return change;
+        }
+    }
     return recordOne(ChangeKind::Move, from, to);
+}
+
+ExpectedMoves::ExpectedMoves(const std::vector<std::pair<QString, QString>>& moves)
+{
+    std::vector<Entry> entries;
+    for (const auto& [from, to] : moves) {
+        Entry e;
+        e.kind = ChangeKind::Move;
+        e.path = from;
+        e.newPath = to;
+        e.before = FileStamp::Of(from);
+        entries.push_back(std::move(e));
+    }
+    std::vector<PendingChange> changes = record(std::move(entries));
+    Recording& r = recording();
+    std::lock_guard lock(r.mutex);
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        if (changes[i].recorded())
+            r.expected.emplace(moves[i], std::move(changes[i]));
+}
+
+ExpectedMoves::~ExpectedMoves()
+{
+    std::map<std::pair<QString, QString>, PendingChange> unused;
+    {
+        Recording& r = recording();
+        std::lock_guard lock(r.mutex);
+        unused.swap(r.expected);
+    }
+    // Dropped unfinished: marked failed.
 }
 
 PendingChange RecordCopy(const QString& from, const QString& to)

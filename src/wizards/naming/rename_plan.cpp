@@ -1,6 +1,7 @@
 #include "wizards/naming/rename_plan.h"
 
 #include "base/files/local_path.h"
+#include "base/journal/expected_moves.h"
 #include "base/journal/journal_recorder.h"
 #include "listmaking/list_fields.h"
 #include "listmaking/parse_object.h"
@@ -339,6 +340,12 @@ std::vector<FileResult> RenamePlan::Perform(
             results[std::size_t(i)].result.fail(m_steps[std::size_t(i)].problem);
     }
     progress.SetMaximum(n);
+    // The renames go into the undo journal together before the first is made.
+    std::vector<std::pair<QString, QString>> planned;
+    for (const Step& s : m_steps)
+        if (s.moves() && s.problem.isEmpty())
+            planned.emplace_back(s.file, s.target());
+    const journal::ExpectedMoves recorded(planned);
     // Who waits for whom: next[i] holds i's target now; pred is the inverse (targets are unique).
     std::vector<int> next(std::size_t(n), -1), pred(std::size_t(n), -1);
     for (int i = 0; i < n; ++i) {
