@@ -169,8 +169,29 @@ void TMP3ListModel::FillRow(int row, const TMP3Object& file, const QString& file
 {
     if (row < 0 || row >= rowCount())
         return;
+    fillCells(m_rows[row], &file, fileName);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void TMP3ListModel::AppendFileRows(const std::vector<std::pair<QString, const TMP3Object*>>& files)
+{
+    if (files.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(files.size()) - 1);
+    m_rows.reserve(m_rows.size() + files.size());
+    for (const auto& [fileName, file] : files) {
+        Row added;
+        added.cells.resize(qsizetype(m_columns.size()));
+        fillCells(added, file, fileName);
+        m_rows.push_back(std::move(added));
+    }
+    endInsertRows();
+}
+
+void TMP3ListModel::fillCells(Row& target, const TMP3Object* file, const QString& fileName)
+{
     const qsizetype slash = fileName.lastIndexOf('/');
-    Row& target = m_rows[row];
     auto set = [&](int column, const QString& text, bool fromID3v1) {
         if (column < 0)
             return;
@@ -182,8 +203,8 @@ void TMP3ListModel::FillRow(int row, const TMP3Object& file, const QString& file
     };
     set(ColumnOf("Path"), fileName.left(slash + 1), false);
     set(ColumnOf("Filename"), fileName.mid(slash + 1), false);
-    FileColumnValues(file, m_fileColumnOf, set);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (file)
+        FileColumnValues(*file, m_fileColumnOf, set);
 }
 
 void TMP3ListModel::RemoveRow(int row)

@@ -53,6 +53,9 @@ public:
     // Sets every column of the row from a file's object: path and name from fileName, the rest
     // as the file column table gives them. Captions that are no column are skipped.
     void FillRow(int row, const TMP3Object& file, const QString& fileName);
+    // Appends one row per file in a single insertion (a list adds thousands): filled from its
+    // read file, or with only its folder and name where the file is null (it could not be read).
+    void AppendFileRows(const std::vector<std::pair<QString, const TMP3Object*>>& files);
 
     void RemoveRow(int row);
     void Clear();
@@ -85,6 +88,7 @@ private:
     int tagColumn() const { return m_mode == TLvMode::lmDBE ? 0 : 2; }
     int rowColour(const QString& tagSet) const;
     QString fileNameOf(int row) const;
+    void fillCells(Row& target, const TMP3Object* file, const QString& fileName);
 
     TLvMode m_mode;
     std::vector<ListColumn> m_columns;

@@ -57,6 +57,11 @@ TfrmProgressForm::TfrmProgressForm(QWidget* parent)
     m_bar->hide();
     m_stop->setGeometry(295, 92, 75, 24);
     m_stop->setToolTip("Stop after the current file");
+    m_showLater.setSingleShot(true);
+    connect(&m_showLater, &QTimer::timeout, this, [this] {
+        showSteps();
+        repaintNow();
+    });
     connect(m_stop, &QPushButton::clicked, this, [this] {
         m_cancelled = true;
         m_stop->setEnabled(false);
@@ -75,6 +80,7 @@ void TfrmProgressForm::SetCommand(const QString& text, int animation)
 {
     m_bar->hide();
     m_command->setText(text);
+    m_text.clear();
     m_message->clear();
     m_animation = animation;
     m_frame = 0;
@@ -88,6 +94,7 @@ void TfrmProgressForm::SetCommand(const QString& text, int animation)
 void TfrmProgressForm::SetMax(int maximum)
 {
     m_bar->setRange(0, std::max(maximum, 0));
+    m_value = 0;
     m_bar->setValue(0);
     m_bar->show();
     repaintNow();
@@ -95,19 +102,33 @@ void TfrmProgressForm::SetMax(int maximum)
 
 void TfrmProgressForm::Step()
 {
-    if (m_bar->value() < m_bar->maximum())
-        m_bar->setValue(m_bar->value() + 1);
-    // The animation moves on with the paints, not with each file.
+    if (m_value < m_bar->maximum())
+        ++m_value;
+    // The bar, the text and the animation are shown with the paints, not with each file: a
+    // bar's every visible move and a label's every text would each cost a paint.
     const bool due = !m_sincePaint.isValid() || m_sincePaint.elapsed() >= kRepaintMs;
-    if (due && m_animation != kNoAnimation)
+    if (!due) {
+        if (!m_showLater.isActive())
+            m_showLater.start(kRepaintMs);
+        return;
+    }
+    if (m_animation != kNoAnimation)
         drawAnimationFrame();
+    showSteps();
     repaintNow();
 }
 
 void TfrmProgressForm::StepText(const QString& text)
 {
-    m_message->setText(text);
+    m_text = text;
     Step();
+}
+
+void TfrmProgressForm::showSteps()
+{
+    if (m_message->text() != m_text)
+        m_message->setText(m_text);
+    m_bar->setValue(m_value);
 }
 
 void TfrmProgressForm::ShowImage(const QImage& image)
@@ -138,7 +159,7 @@ QString TfrmProgressForm::CommandText() const
 
 QString TfrmProgressForm::MessageText() const
 {
-    return m_message->text();
+    return m_text;
 }
 
 bool TfrmProgressForm::IsBarVisible() const
@@ -153,7 +174,7 @@ int TfrmProgressForm::BarMaximum() const
 
 int TfrmProgressForm::BarValue() const
 {
-    return m_bar->value();
+    return m_value;
 }
 
 void TfrmProgressForm::drawAnimationFrame()

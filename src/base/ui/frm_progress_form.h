@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +44,7 @@ protected:
 
 private:
     void drawAnimationFrame();
+    void showSteps();
     void repaintNow();
 
     QLabel* m_command;
@@ -52,6 +54,9 @@ private:
     QPushButton* m_stop;
     static constexpr qint64 kRepaintMs = 30;
     QElapsedTimer m_sincePaint;
+    QTimer m_showLater; // shows the last steps when no further step comes soon
+    int m_value = 0;    // the steps so far; the bar shows them with the paints
+    QString m_text;
     bool m_cancelled = false;
     int m_animation = kNoAnimation;
     int m_frame = 0;

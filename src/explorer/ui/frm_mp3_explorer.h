@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class BatchProgressWindow;
 class MainServices;
 class PlayerControl;
 class QAction;
@@ -91,6 +92,7 @@ public:
     void LoadPlaylistInto(const QString& fileName);
     // Adds each file with progress "File %d of %d"; with a mask only files of that tag set.
     void AddFilesWithProgress(const QStringList& files, const QString& command, int tagMask = -1);
+    void addReadAhead(const QStringList& files, BatchProgressWindow& batch);
     // The list's rows as dropped files from the desktop would add them.
     void DropPaths(const QStringList& paths);
     // Rows dragged from another file list: every one is added with AddFile.

@@ -15,10 +15,12 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,23 +53,55 @@ void TfrmMP3Explorer::AddFilesWithProgress(const QStringList& files, const QStri
     BatchProgressWindow batch(m_services, mp3listviewMPE, command, kCopyAnimation,
                         int(files.size()));
     mp3listviewMPE->setDragEnabled(false);
-    const int total = int(files.size());
-    // Files are read ahead on a worker while the rows are filled here.
-    const auto readAhead = tagMask < 0 ? mp3listviewMPE->ReadAhead(files) : nullptr;
-    for (int i = 0; i < total; ++i) {
-        if (readAhead) {
-            ListFileRead read = readAhead->Next();
+    if (tagMask < 0) {
+        addReadAhead(files, batch);
+    } else {
+        const int total = int(files.size());
+        for (int i = 0; i < total; ++i) {
             if (!files[i].isEmpty())
-                mp3listviewMPE->AddRead(files[i], std::move(read));
-        } else if (!files[i].isEmpty()) {
-            mp3listviewMPE->AddFileWithTagMask(files[i], tagMask);
+                mp3listviewMPE->AddFileWithTagMask(files[i], tagMask);
+            if (!batch.Step(i + 1, total))
+                break;
         }
-        if (!batch.Step(i + 1, total))
-            break;
     }
     mp3listviewMPE->setDragEnabled(true);
     mp3listviewMPE->ListModel()->Resort();
     mp3listviewMPE->ShowDecodeErrors();
+}
+
+void TfrmMP3Explorer::addReadAhead(const QStringList& files, BatchProgressWindow& batch)
+{
+    // Files are read ahead on a worker while the rows are added here in groups: one insertion
+    // of rows costs the view about as much as one row. The groups grow from one file, so that
+    // a Stop soon after the start is seen at once; a Stop inside a group takes its later rows
+    // away again, so the rows are exactly the files stepped through.
+    const auto readAhead = mp3listviewMPE->ReadAhead(files);
+    const int total = int(files.size());
+    int group = 1;
+    for (int i = 0; i < total; i += group, group = std::min(group * 2, 64)) {
+        const int end = std::min(total, i + group);
+        QStringList names;
+        std::vector<ListFileRead> reads;
+        for (int k = i; k < end; ++k) {
+            ListFileRead read = readAhead->Next();
+            if (!files[k].isEmpty()) {
+                names.append(files[k]);
+                reads.push_back(std::move(read));
+            }
+        }
+        const int firstRow = mp3listviewMPE->RowCount();
+        mp3listviewMPE->AddReads(names, reads);
+        readAhead->Recycle(std::move(reads));
+        int rows = firstRow;
+        for (int k = i; k < end; ++k) {
+            rows += files[k].isEmpty() ? 0 : 1;
+            if (!batch.Step(k + 1, total)) {
+                while (mp3listviewMPE->RowCount() > rows)
+                    mp3listviewMPE->ListModel()->RemoveRow(mp3listviewMPE->RowCount() - 1);
+                return;
+            }
+        }
+    }
 }
 
 void TfrmMP3Explorer::actAddFilesExecute()

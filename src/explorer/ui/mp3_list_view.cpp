@@ -200,6 +200,23 @@ std::unique_ptr<ListReadAhead> TMP3ListView::ReadAhead(const QStringList& files)
     return std::make_unique<ListReadAhead>(files, m_readTags, m_options);
 }
 
+void TMP3ListView::AddReads(const QStringList& fileNames, const std::vector<ListFileRead>& reads)
+{
+    std::vector<std::pair<QString, const TMP3Object*>> rows;
+    rows.reserve(reads.size());
+    for (std::size_t i = 0; i < reads.size(); ++i)
+        rows.emplace_back(fileNames[qsizetype(i)],
+                          reads[i].error.isEmpty() ? reads[i].file.get() : nullptr);
+    m_model->AppendFileRows(rows);
+    // A row whose file could not be read stays so the user sees which one failed.
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        if (!reads[i].error.isEmpty())
+            report(ListReadErrorText(reads[i].error, fileNames[qsizetype(i)]));
+        else
+            noteDecodeErrors(fileNames[qsizetype(i)], *reads[i].file);
+    }
+}
+
 int TMP3ListView::AddRead(const QString& fileName, ListFileRead read)
 {
     const int row = m_model->AppendRow();

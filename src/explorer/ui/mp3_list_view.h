@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ListReadAhead;
 struct ListFileRead;
@@ -61,6 +62,8 @@ public:
     // each read is then added with AddRead, in order.
     std::unique_ptr<ListReadAhead> ReadAhead(const QStringList& files) const;
     int AddRead(const QString& fileName, ListFileRead read);
+    // The same for many files at once, in one insertion of rows.
+    void AddReads(const QStringList& fileNames, const std::vector<ListFileRead>& reads);
     int AddFileWithTagMask(const QString& fileName, int mask);
     int AddFileFromObject(const QString& fileName, const TMP3Object& file);
     void ReloadItem(int index);
