@@ -33,6 +33,7 @@ struct Recording {
     std::vector<Entry> unwritten;
     // Recording is off for this batch ("Undo Batches" 0): the settings are read once a batch.
     bool off = false;
+    std::int64_t doneCounter = 0; // the order changes are made in, within the batch
     // Moves recorded ahead by an ExpectedMoves scope, by (from, to).
     std::map<std::pair<QString, QString>, PendingChange> expected;
 };
@@ -104,6 +105,7 @@ void beginBatch(Recording& r, const QString& label)
     r.counts = {};
     r.batch = 0; // made in the journal at the first change: commands that change nothing leave none
     r.off = false;
+    r.doneCounter = 0;
 }
 
 void endBatch(Recording& r)
@@ -221,6 +223,7 @@ PendingChange recordOne(ChangeKind kind, const QString& path, const QString& new
 void settle(PendingState& s, bool ok, const QString& newPath)
 {
     s.finished = true;
+    s.entry.doneOrder = ++recording().doneCounter;
     if (!newPath.isEmpty())
         s.entry.newPath = newPath;
     s.entry.state = ok ? EntryState::Done : EntryState::Failed;
@@ -246,9 +249,9 @@ void PendingChange::Finish(bool ok, const QString& newPath)
 {
     if (!m_state || m_state->finished)
         return;
-    settle(*m_state, ok, newPath);
     Recording& r = recording();
     std::lock_guard lock(r.mutex);
+    settle(*m_state, ok, newPath);
     r.unwritten.push_back(m_state->entry);
     const ChangeKind kind = m_state->entry.kind;
     if (kind == ChangeKind::Trash || kind == ChangeKind::Copy || r.unwritten.size() >= kDoneGroup)

@@ -24,7 +24,7 @@ constexpr const char* kSchema =
     " before_size INTEGER, before_mtime INTEGER, before_inode INTEGER,"
     " after_size INTEGER, after_mtime INTEGER, after_inode INTEGER,"
     " old_head_size INTEGER, head_offset INTEGER, old_head BLOB, old_tail BLOB,"
-    " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0);"
+    " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0, done_order INTEGER);"
     "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);"
     "CREATE INDEX IF NOT EXISTS entries_by_stamp ON entries(after_size, after_mtime);";
 
@@ -91,8 +91,8 @@ private:
 };
 
 // The layout of the tables; a journal of another one is begun anew.
-constexpr int kVersion = 2;
-constexpr const char* kSchemaVersion = "PRAGMA user_version=2";
+constexpr int kVersion = 3;
+constexpr const char* kSchemaVersion = "PRAGMA user_version=3";
 
 std::int64_t now()
 {
@@ -280,14 +280,15 @@ void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
         return;
     exec("BEGIN IMMEDIATE");
     Statement update(prepared("UPDATE entries SET state = ?, new_path = ?, after_size = ?,"
-                           " after_mtime = ?, after_inode = ? WHERE id = ?"));
+                           " after_mtime = ?, after_inode = ?, done_order = ? WHERE id = ?"));
     for (const Entry* e : entries) {
         update.bind(1, int(e->state));
         update.bindPath(2, e->newPath);
         update.bind(3, e->after.size);
         update.bind(4, e->after.modified);
         update.bind(5, std::int64_t(e->after.inode));
-        update.bind(6, e->id);
+        update.bind(6, e->doneOrder);
+        update.bind(7, e->id);
         update.run();
     }
     exec("COMMIT");
@@ -333,7 +334,8 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
     Statement select(prepared("SELECT id, kind, path, new_path, state, before_size, before_mtime,"
                            " before_inode, after_size, after_mtime, after_inode, old_head,"
                            " old_tail, new_head, new_tail, old_head_size, head_offset"
-                           " FROM entries WHERE batch = ? ORDER BY id"));
+                           " FROM entries WHERE batch = ?"
+                           " ORDER BY done_order IS NULL OR done_order = 0, done_order, id"));
     select.bind(1, batch);
     while (select.step()) {
         Entry e;

@@ -56,6 +56,9 @@ struct Entry {
     QByteArray oldTail;
     std::int64_t newHeadSize = 0;
     std::int64_t newTailSize = 0;
+    // The place of the change among its batch's changes in the order they were made (entries
+    // recorded ahead are made later, in an order of their own); 0 while not made.
+    std::int64_t doneOrder = 0;
 };
 
 struct BatchInfo {

@@ -93,3 +93,33 @@ TEST(JournalKillTest, ABatchKilledAtAnyCallIsUndoneForTheFilesItReached)
 }
 
 } // namespace
+
+namespace {
+
+TEST(JournalCliTest, ARenameWithACycleIsUndoneByOneCommand)
+{
+    QTemporaryDir music, home;
+    // a.mp3 is titled "b" and b.mp3 "a": the rename swaps them through a parked name.
+    const ByteVector a = concat({makeTag(3, 300, "b"), makeAudio(900)});
+    const ByteVector b = concat({makeTag(3, 300, "a"), makeAudio(700)});
+    const ByteVector c = concat({makeTag(3, 300, "see"), makeAudio(500)});
+    const QString pa = music.filePath("a.mp3"), pb = music.filePath("b.mp3"),
+                  pc = music.filePath("c.mp3");
+    ASSERT_TRUE(writeWholeFile(pa.toStdString(), a).ok());
+    ASSERT_TRUE(writeWholeFile(pb.toStdString(), b).ok());
+    ASSERT_TRUE(writeWholeFile(pc.toStdString(), c).ok());
+    const CliRun renamed = runCli({"rename", "--pattern", "%Title%", pa, pb, pc}, home.path());
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
+    ASSERT_EQ(readAll(pa.toStdString()), b);
+    ASSERT_TRUE(QFile::exists(music.filePath("see.mp3")));
+
+    const CliRun undo = runCli({"undo"}, home.path());
+    EXPECT_EQ(undo.exitCode, 0) << undo.err.toStdString();
+    EXPECT_EQ(readAll(pa.toStdString()), a);
+    EXPECT_EQ(readAll(pb.toStdString()), b);
+    EXPECT_EQ(readAll(pc.toStdString()), c);
+    EXPECT_EQ(QDir(music.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_TRUE(runCli({"undo", "--list"}, home.path()).out.contains("(undone)"));
+}
+
+} // namespace
