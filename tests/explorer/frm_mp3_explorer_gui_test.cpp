@@ -250,6 +250,21 @@ private slots:
         QVERIFY(!services->progressOpen);
     }
 
+    void stopInsideAGroupOfRowsKeepsExactlyTheFilesSteppedThrough()
+    {
+        for (int i = 0; i < 10; ++i)
+            MakeFile(folder() + "many/", QString("%1.mp3").arg(i), WithID3v2);
+        dialogs->dirAdds.push_back([&](DirAddOptions& options) {
+            options.rootFolder = folder() + "many/";
+            options.mask = "*.mp3";
+            return true;
+        });
+        services->onStep = [this] { services->cancelAfterSteps = services->stepsShown == 5; };
+        window->actAddDirExecute();
+        QCOMPARE(services->progressTexts.size(), 5);
+        QCOMPARE(list()->RowCount(), 5);
+    }
+
     void cancellingAddDirectoriesAddsNothing()
     {
         MakeFile(folder() + "scan/", "a.mp3", WithID3v2);
