@@ -90,7 +90,8 @@ public:
     void AddFolderFiles(const QString& folder, const QString& mask);
     // Appends the existing files of a playlist.
     void LoadPlaylistInto(const QString& fileName);
-    // Adds each file with progress "File %d of %d"; with a mask only files of that tag set.
+    // Adds each file with progress "File %d of %d"; with a mask only files of that tag set. An
+    // empty command keeps the one the progress window shows.
     void AddFilesWithProgress(const QStringList& files, const QString& command, int tagMask = -1);
     void addReadAhead(const QStringList& files, BatchProgressWindow& batch);
     // The list's rows as dropped files from the desktop would add them.

@@ -13,6 +13,7 @@
 #include "player/playlists/playlist_files.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ constexpr int kNoAnimation = 0;
 
 // Lists a folder's files on a worker thread while the windows go on painting: a large tree
 // takes longer than a user should look at a frozen window.
-QStringList scanWhilePainting(const std::function<void(QStringList&)>& scan)
+QStringList scanWhilePainting(const std::function<void(QStringList&)>& scan,
+                              const std::function<void()>& tick)
 {
     QStringList files;
     std::atomic_bool done{false};
@@ -37,9 +39,15 @@ QStringList scanWhilePainting(const std::function<void(QStringList&)>& scan)
         scan(files);
         done = true;
     });
+    QElapsedTimer sinceTick;
+    sinceTick.start();
     while (!done) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (sinceTick.elapsed() >= 40) {
+            tick();
+            sinceTick.restart();
+        }
     }
     worker.join();
     return files;
@@ -125,9 +133,13 @@ void TfrmMP3Explorer::actAddDirExecute()
         if (folder.isEmpty())
             return;
         const QString mask = m_services.GetAudioFileMask();
+        // The progress window is up while the folders are listed, its animation running.
+        BatchProgressWindow listing(m_services, mp3listviewMPE, "Adding directories...",
+                                    kCopyAnimation);
         const QStringList files = scanWhilePainting(
-            [&](QStringList& found) { ScanFolderRecursive(folder, mask, found); });
-        AddFilesWithProgress(files, "Adding directories...");
+            [&](QStringList& found) { ScanFolderRecursive(folder, mask, found); },
+            [this] { m_services.AnimateProgress(); });
+        AddFilesWithProgress(files, QString()); // the command is shown already
         setLastDirectory(AddTrailingBackslash(folder));
         UpdateState();
         return;
@@ -147,13 +159,18 @@ void TfrmMP3Explorer::actAddDirExecute()
     m_settings.SetAddDirTypes(options.types);
     m_lastMask = options.mask;
 
-    m_fileList = scanWhilePainting([&options](QStringList& found) {
-        if (options.recursive)
-            ScanFolderRecursive(options.rootFolder, options.mask, found);
-        else
-            ListFolderMatching(options.rootFolder, options.mask, found);
-    });
-    AddFilesWithProgress(m_fileList, "Adding directories...",
+    // The progress window is up while the folders are listed, its animation running.
+    BatchProgressWindow listing(m_services, mp3listviewMPE, "Adding directories...",
+                                kCopyAnimation);
+    m_fileList = scanWhilePainting(
+        [&options](QStringList& found) {
+            if (options.recursive)
+                ScanFolderRecursive(options.rootFolder, options.mask, found);
+            else
+                ListFolderMatching(options.rootFolder, options.mask, found);
+        },
+        [this] { m_services.AnimateProgress(); });
+    AddFilesWithProgress(m_fileList, QString(), // the command is shown already
                          options.ignoreTags ? -1 : options.types);
     m_fileList.clear();
     UpdateState();
