@@ -534,6 +534,12 @@ SqlStatus CatalogueScan::refreshRecords(int aid, AliasPlan& plan,
         if (m_progress.stopRequested())
             return SqlStatus::failure(kStopped);
     }
+    return markAliasModified(aid, now);
+}
+
+SqlStatus CatalogueScan::markAliasModified(int aid, const storedtext::Stamp& now)
+{
+    QSqlDatabase& db = m_dm.database();
     QSqlQuery dated(db);
     dated.prepare("UPDATE tblAlias SET fldDateM=?, fldTimeM=? WHERE aid=?");
     dated.addBindValue(now.date);

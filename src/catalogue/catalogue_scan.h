@@ -95,6 +95,8 @@ private:
 
     // The incremental sync inside the caller's transaction; usable false when the stored
     // folders cannot be matched with the walk (the caller then rebuilds the alias).
+    // The alias's date and time of change set to now.
+    SqlStatus markAliasModified(int aid, const storedtext::Stamp& now);
     SqlStatus incrementalRefresh(int aid, AliasPlan& plan, const storedtext::Stamp& now,
                                  bool& usable);
     // Stored folders brought in line with the walk: new ones added, gone ones removed (their

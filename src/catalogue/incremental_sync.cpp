@@ -278,12 +278,5 @@ SqlStatus CatalogueScan::incrementalRefresh(int aid, AliasPlan& plan, const stor
         if (m_progress.stopRequested())
             return SqlStatus::failure(kStopped);
     }
-    QSqlQuery dated(db);
-    dated.prepare("UPDATE tblAlias SET fldDateM=?, fldTimeM=? WHERE aid=?");
-    dated.addBindValue(now.date);
-    dated.addBindValue(now.time);
-    dated.addBindValue(aid);
-    if (!dated.exec())
-        return cataloguewriter::WriteFailure(db, dated.lastError());
-    return {};
+    return markAliasModified(aid, now);
 }
