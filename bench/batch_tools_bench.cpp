@@ -21,50 +21,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace {
-
-struct Timing {
-    double wall = 0;
-    double cpu = 0; // user and system time of the child: the work, without waits for the disk
-};
-
-Timing runTimed(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    Timing t;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        t.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return t;
-}
 
 void copyTree(const std::string& from, const std::string& to)
 {
@@ -130,8 +95,8 @@ int runBatchBench(int argc, char** argv)
         std::vector<std::string> peerArgs{"mp3val"};
         peerArgs.insert(peerArgs.end(), files.begin(), files.end());
         for (int i = 0; i < kRuns; ++i) {
-            const Timing a = runTimed({ORVANE_CLI, "check", "-r", corpus});
-            const Timing b = runTimed(peerArgs);
+            const bench::ProcessTime a = bench::runProcess({ORVANE_CLI, "check", "-r", corpus});
+            const bench::ProcessTime b = bench::runProcess(peerArgs);
             ours.push_back(a.wall);
             peer.push_back(b.wall);
             oursCpu.push_back(a.cpu);
@@ -195,7 +160,7 @@ int runBatchBench(int argc, char** argv)
             std::vector<std::string> args{ORVANE_CLI};
             args.insert(args.end(), op.args.begin(), op.args.end());
             args.insert(args.end(), wf.begin(), wf.end());
-            const Timing a = runTimed(args);
+            const bench::ProcessTime a = bench::runProcess(args);
             ours.push_back(a.wall);
             oursCpu.push_back(a.cpu);
         };
@@ -204,7 +169,7 @@ int runBatchBench(int argc, char** argv)
             const std::vector<std::string> wf = bench::filesBelow(work);
             std::vector<std::string> setArgs{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
             setArgs.insert(setArgs.end(), wf.begin(), wf.end());
-            const Timing b = runTimed(setArgs);
+            const bench::ProcessTime b = bench::runProcess(setArgs);
             peer.push_back(b.wall);
             peerCpu.push_back(b.cpu);
         };

@@ -12,49 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-extern char** environ;
 
 namespace {
 
 constexpr int kRuns = 3;
-
-struct Took {
-    double wall = -1; // -1: the program did not exit with 0
-    double cpu = 0;   // user + system seconds
-};
-
-// Wall and CPU seconds of a program with its output to /dev/null.
-Took runProcess(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = -1;
-    rusage usage{};
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        ::wait4(pid, &status, 0, &usage);
-    Took took;
-    took.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    took.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        took.wall = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return took;
-}
 
 // A fresh Orvane home (for the child processes, through ORVANE_HOME) with the journal on or off.
 void freshHome(const std::string& home, bool journal)
@@ -84,12 +47,13 @@ Figures measure(const std::string& corpus, const std::string& work, const std::s
             freshHome(home, journal);
             std::vector<std::string> args = command;
             args.insert(args.end(), files.begin(), files.end());
-            const Took took = runProcess(args);
-            (journal ? f.on : f.off).push_back(took.wall);
+            const bench::ProcessTime took = bench::runProcess(args);
+            // -1: the program did not exit with 0
+            (journal ? f.on : f.off).push_back(took.ok ? took.wall : -1);
             (journal ? f.onCpu : f.offCpu).push_back(took.cpu);
             if (journal) {
-                const Took undo = runProcess({ORVANE_CLI, "undo"});
-                f.undo.push_back(undo.wall);
+                const bench::ProcessTime undo = bench::runProcess({ORVANE_CLI, "undo"});
+                f.undo.push_back(undo.ok ? undo.wall : -1);
                 f.undoCpu.push_back(undo.cpu);
             }
         }

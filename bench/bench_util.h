@@ -35,6 +35,14 @@ double median(std::vector<double> values);
 // The .mp3 files below root, sorted by path.
 std::vector<std::string> filesBelow(const std::string& root);
 
+// One run of a program, its output to /dev/null.
+struct ProcessTime {
+    bool ok = false; // it started and exited with 0
+    double wall = 0;
+    double cpu = 0; // user and system time of the child: the work, without waits for the disk
+};
+ProcessTime runProcess(const std::vector<std::string>& args);
+
 } // namespace bench
 
 // The benchmarks; each prints its figures and returns the exit status.
