@@ -2,6 +2,7 @@
 #include "corpus.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,12 @@ int main(int argc, char** argv)
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;
+    }
+    // The programs timed keep their settings, cache and undo journal in a home of their own,
+    // never in the user's.
+    if (std::getenv("ORVANE_HOME") == nullptr) {
+        const std::string home = bench::makeTempFolder("home");
+        ::setenv("ORVANE_HOME", home.c_str(), 1);
     }
     std::string which = argv[1];
     if (which == "read")
