@@ -1,6 +1,7 @@
 // The file list window: the selection check, adding folders with a tag mask, deleting to the
 // trash, copying and moving, renames, playlists, double clicks and closing.
 #include "base/settings/reg_object.h"
+#include "explorer/ui/frm_custom_delete_dialog.h"
 #include "explorer/ui/frm_mp3_explorer.h"
 #include "explorer/ui/mp3_list_view.h"
 #include "explorer_fixtures.h"
@@ -263,6 +264,15 @@ private slots:
         window->actAddDirExecute();
         QCOMPARE(services->progressTexts.size(), 5);
         QCOMPARE(list()->RowCount(), 5);
+    }
+
+    void deleteDialogSaysADeletionFromDiskCannotBeUndone()
+    {
+        TfrmCustomDeleteDialog dialog("Delete 2 files?");
+        auto* note = dialog.findChild<QLabel*>("lblNoUndo");
+        QVERIFY(note);
+        QVERIFY(note->text().contains("cannot be brought back with Edit > Undo"));
+        QCOMPARE(dialog.Choice(), DeleteChoice::ListOnly);
     }
 
     void cancellingAddDirectoriesAddsNothing()

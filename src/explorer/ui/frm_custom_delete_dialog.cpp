@@ -40,6 +40,13 @@ TfrmCustomDeleteDialog::TfrmCustomDeleteDialog(const QString& message, QWidget* 
     layout->addWidget(lblMessage);
     layout->addWidget(rbRecycle);
     layout->addWidget(rbHarddisk);
+    // Moves to the trash are kept in the undo journal; deletions from the disk cannot be.
+    auto* noUndo = new QLabel("Files deleted from the hard disk cannot be brought back with "
+                              "Edit > Undo.",
+                              this);
+    noUndo->setObjectName("lblNoUndo");
+    noUndo->setIndent(20);
+    layout->addWidget(noUndo);
     layout->addWidget(buttons);
 }
 
