@@ -78,6 +78,7 @@ ProcessTime runProcess(const std::vector<std::string>& args)
     took.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     took.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    took.maxRssKb = usage.ru_maxrss;
     took.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return took;
 }

@@ -40,6 +40,7 @@ struct ProcessTime {
     bool ok = false; // it started and exited with 0
     double wall = 0;
     double cpu = 0; // user and system time of the child: the work, without waits for the disk
+    long maxRssKb = 0; // the child's peak resident memory
 };
 ProcessTime runProcess(const std::vector<std::string>& args);
 

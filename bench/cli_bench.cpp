@@ -10,50 +10,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace {
-
-struct Run {
-    double seconds = 0;
-    long maxRssKb = 0;
-    int status = -1;
-};
-
-// Runs a program with stdout and stderr to /dev/null; wall time and peak memory of the child.
-Run runProcess(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.maxRssKb = usage.ru_maxrss;
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
 
 void copyTree(const std::string& from, const std::string& to)
 {
@@ -80,10 +43,10 @@ int runCliBench(int argc, char** argv)
         std::vector<double> ours, peer;
         long rss = 0;
         for (int i = 0; i < kRuns; ++i) {
-            Run a = runProcess({ORVANE_CLI, "info", "--json", "-r", corpus});
-            Run b = runProcess({ORVANE_TAGLIB_INFO, corpus});
-            ours.push_back(a.seconds);
-            peer.push_back(b.seconds);
+            const bench::ProcessTime a = bench::runProcess({ORVANE_CLI, "info", "--json", "-r", corpus});
+            const bench::ProcessTime b = bench::runProcess({ORVANE_TAGLIB_INFO, corpus});
+            ours.push_back(a.wall);
+            peer.push_back(b.wall);
             rss = std::max(rss, a.maxRssKb);
         }
         std::printf("info: %zu files, orvane-cli %.3f s, TagLib program %.3f s: %.2fx; "
@@ -95,7 +58,7 @@ int runCliBench(int argc, char** argv)
         for (int k = 0; k < 10; ++k)
             std::filesystem::copy(corpus, large + "/" + std::to_string(k),
                                   std::filesystem::copy_options::recursive);
-        Run big = runProcess({ORVANE_CLI, "info", "--json", "-r", large});
+        const bench::ProcessTime big = bench::runProcess({ORVANE_CLI, "info", "--json", "-r", large});
         std::printf("info: %zu files, orvane-cli peak memory %.1f MB (%+.1f%% against %zu)\n",
                     count * 10, big.maxRssKb / 1024.0,
                     100.0 * (big.maxRssKb - rss) / static_cast<double>(rss), count);
@@ -109,14 +72,14 @@ int runCliBench(int argc, char** argv)
             std::vector<std::string> args{ORVANE_CLI, "set", "--no-v1", "--comment", "X"};
             for (const auto& f : bench::filesBelow(work))
                 args.push_back(f);
-            Run a = runProcess(args);
+            const bench::ProcessTime a = bench::runProcess(args);
             copyTree(corpus, work);
             std::vector<std::string> peerArgs{"mid3v2", "--comment", "X"};
             for (const auto& f : bench::filesBelow(work))
                 peerArgs.push_back(f);
-            Run b = runProcess(peerArgs);
-            ours.push_back(a.seconds);
-            peer.push_back(b.seconds);
+            const bench::ProcessTime b = bench::runProcess(peerArgs);
+            ours.push_back(a.wall);
+            peer.push_back(b.wall);
         }
         std::printf("set: %zu files, orvane-cli set --comment %.3f s (%.0f files/s), mid3v2 "
                     "%.3f s (%.0f files/s): %.2fx\n",
