@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TagWriter;
@@ -16,6 +17,20 @@ class TagWriter;
 // Text fields pass through this before they are shown and written (the user's text transforms
 // when "Capitalizer" is checked); empty: taken as they are.
 using TextTransform = std::function<QString(const QString&)>;
+
+// The fields of the wizard's step page that no marker fills. An unset field stays as the file has
+// it; an empty text (or a total of 0) takes the field away.
+struct FilenameExtraFields
+{
+    std::optional<QString> genre; // a name of the genre table
+    std::optional<QString> definedGenre;
+    std::optional<QString> media; // a name of the media-type table
+    std::optional<QString> recordingDate; // "MM-DD"
+    std::optional<QString> releaseDate;
+    std::optional<int> totalTracks;
+    std::optional<int> totalDiscs;
+    bool operator==(const FilenameExtraFields&) const = default;
+};
 
 // Tags from file names for a batch: each file's name text matched against its format, the
 // values shown as a preview, then written through the tagging floor. Only the fields the format
@@ -39,13 +54,17 @@ public:
                                 const TextTransform& transform = {});
 
     const std::vector<Step>& steps() const { return m_steps; }
-    // A value corrected by the user (marker number, text).
+    // A value corrected by the user (marker number, text); an empty text takes the field away.
     void SetValue(int index, int marker, const QString& value);
+    // The user leaves a field as the file has it again.
+    void UnsetValue(int index, int marker);
     int MatchedCount() const;
 
-    // The edits one file's values make. A track or disc number above 0 keeps the file's total,
-    // or takes fileCount when the file has none.
-    static TagEdits EditsFor(const FilenameFields& fields, int fileCount);
+    // The edits one file's values make: only the fields set, a field set to an empty text
+    // removed. A track or disc number above 0 keeps the file's total (or the extras' total when
+    // given), or takes fileCount when the file has none.
+    static TagEdits EditsFor(const FilenameFields& fields, int fileCount,
+                             const FilenameExtraFields& extras = {});
 
     // Writes the matched files, "Writing tags..." and "File %d of %d"; a file whose name does not
     // fit its format fails with "Format not valid". One result per file; a stop ends the batch
