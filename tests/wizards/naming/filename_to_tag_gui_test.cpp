@@ -3,6 +3,7 @@
 // the tag cache, and "&Finish" writing only what the names gave.
 #include "base/files/local_path.h"
 #include "base/settings/reg_object.h"
+#include "base/ui/components/labelled_field.h"
 #include "explorer/explorer_window_fakes.h"
 #include "scripted_naming_dialogs.h"
 #include "support/test_home.h"
@@ -80,28 +81,28 @@ private slots:
         QCOMPARE(wizard.findChild<QLabel*>("lblHeader")->text(),
                  QString("Filename to tag wizard - Step 1/3"));
         // No format yet: the file's own tags, and no way on.
-        QCOMPARE(wizard.FieldBox(kTitle)->text(), QString("Old"));
+        QCOMPARE(wizard.FieldBox(kTitle)->Text(), QString("Old"));
         QCOMPARE(wizard.findChild<QLabel*>("lblResult")->text(), QString("Format not valid"));
         QVERIFY(!wizard.findChild<QPushButton*>("btnNext")->isEnabled());
 
         QTest::keyClicks(wizard.FormatBox(), "%09. %00 - %01");
         QCOMPARE(wizard.findChild<QLabel*>("lblResult")->text(), QString("Format OK"));
-        QCOMPARE(wizard.FieldBox(kArtist)->text(), QString("Alpha"));
-        QCOMPARE(wizard.FieldBox(kTrack)->text(), QString("01"));
-        wizard.FieldBox(kAlbum)->setText("Kept");
-        wizard.LockBox(kAlbum)->setChecked(true);
+        QCOMPARE(wizard.FieldBox(kArtist)->Text(), QString("Alpha"));
+        QCOMPARE(wizard.FieldBox(kTrack)->Text(), QString("1/2"));
+        wizard.FieldBox(kAlbum)->SetText("Kept");
+        wizard.FieldBox(kAlbum)->SetLocked(true);
         wizard.btnAllClick();
         QCOMPARE(wizard.CurrentStep(), 3);
         auto* preview = wizard.findChild<QTreeWidget*>("lvResultPreview");
         QCOMPARE(preview->topLevelItemCount(), 2);
         // The capitalizer ran over the texts taken from the name.
-        QCOMPARE(preview->topLevelItem(1)->text(2 + 1), QString("Second"));
+        QCOMPARE(preview->topLevelItem(1)->text(2), QString("Second"));
         QCOMPARE(readFile(one), untouched); // nothing written before "&Finish"
 
         preview->setCurrentItem(preview->topLevelItem(0));
         wizard.findChild<QPushButton*>("btnEdit")->click();
         QCOMPARE(edited, 1);
-        QCOMPARE(preview->topLevelItem(0)->text(3), QString("Corrected"));
+        QCOMPARE(preview->topLevelItem(0)->text(2), QString("Corrected"));
 
         wizard.btnFinishClick();
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
@@ -144,7 +145,7 @@ private slots:
         // Two templates fit: the user was asked and chose the second.
         QCOMPARE(shown.takeFirst(), QString("choose: Dash,Dash too"));
         QCOMPARE(wizard.TemplateList()->currentText(), QString("Dash too"));
-        QCOMPARE(wizard.FieldBox(kArtist)->text(), QString("Alpha"));
+        QCOMPARE(wizard.FieldBox(kArtist)->Text(), QString("Alpha"));
         QVERIFY(!wizard.FormatBox()->isEnabled());
         wizard.btnAllClick();
         QCOMPARE(wizard.CurrentStep(), 2);

@@ -4,18 +4,26 @@
 #include "base/settings/mp3_options.h"
 #include "base/settings/reg_object.h"
 #include "base/ui/batch_progress_window.h"
+#include "base/ui/components/labelled_combo_box.h"
+#include "base/ui/components/labelled_edit.h"
+#include "base/ui/components/labelled_mask_edit.h"
+#include "base/ui/components/labelled_track.h"
 #include "base/ui/main_services.h"
+#include "player/player_control.h"
 #include "tagging/tag_commit.h"
 #include "tagging/tag_writer.h"
 #include "tags/mp3/mp3_object.h"
 #include "tags/tables/genre_object.h"
-#include "wizards/naming/filename_tag_plan.h"
+#include "tags/tables/media_object.h"
+#include "tools/bpm_counter.h"
+#include "tools/ui/frm_bpm.h"
 #include "wizards/naming/filename_templates.h"
 #include "wizards/naming/ui/naming_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +32,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,66 +42,148 @@
 
 namespace {
 
+using F = SimpleField;
+
 constexpr int kWriteAnimation = 1;
 
-// The markers the step page shows, in the order of the form.
-const int kShown[] = {kArtist,   kTitle,     kSubtitle,  kRemix,         kComment,  kAlbum,
-                      kRecordingYear, kReleaseYear, kTitleSort, kTrack, kDisc,   kBPM,
-                      kEncodedBy, kSoftware, kCopyright, kPublisher,   kProduced};
-
-bool inBothTags(int marker)
+// The fields of the step page in the order of the form, the marker that fills each (-1: none)
+// and the value history its drop-down offers.
+struct FieldSpec
 {
-    return marker == kArtist || marker == kTitle || marker == kComment || marker == kAlbum ||
-           marker == kRecordingYear || marker == kTrack;
+    SimpleField field;
+    int marker;
+    const char* objectName;
+    const char* caption;
+    const char* history;
+};
+const FieldSpec kFieldSpecs[] = {
+    {F::Artist, kArtist, "cbArtist", "Artist/Group", "tblArtists"},
+    {F::Title, kTitle, "cbTitle", "Title", "tblTitles"},
+    {F::Subtitle, kSubtitle, "cbSubtitle", "Sub-Title", "tblSubtitles"},
+    {F::Remix, kRemix, "cbRemix", "Remix", "tblRemixes"},
+    {F::TitleSort, kTitleSort, "edtTitleSort", "Title Sort Order", nullptr},
+    {F::Comment, kComment, "edtComment", "Comment", nullptr},
+    {F::Album, kAlbum, "cbAlbum", "Album", "tblAlbums"},
+    {F::Media, -1, "cbMedia", "Media", nullptr},
+    {F::Genre, -1, "cbGenre", "Genre", nullptr},
+    {F::DefinedGenre, -1, "cbDefinedGenre", "Defined Genre", "tblGenreDef"},
+    {F::RecordingYear, kRecordingYear, "edtRecordingYear", "Recording Year", nullptr},
+    {F::RecordingDate, -1, "edtRecordingDate", "Date", nullptr},
+    {F::ReleaseYear, kReleaseYear, "edtReleaseYear", "Release Year", nullptr},
+    {F::ReleaseDate, -1, "edtReleaseDate", "Date", nullptr},
+    {F::Track, kTrack, "edtTrack", "Current Track / Total Tracks", nullptr},
+    {F::Disc, kDisc, "edtCD", "Current CD / Total CDs", nullptr},
+    {F::BPM, kBPM, "edtBPM", "BPM", nullptr},
+    {F::EncodedBy, kEncodedBy, "cbEncodedBy", "Encoded By", "tblEncodedBy"},
+    {F::SoftwareSettings, kSoftware, "cbSoftwareSettings", "Software Sett.", "tblEncodedUsing"},
+    {F::Copyright, kCopyright, "cbCopyright", "Copyright \u00a9", "tblCopyrights"},
+    {F::Publisher, kPublisher, "cbPublisher", "Publisher", "tblCopyrights"},
+    {F::Produced, kProduced, "edtProduced", "Produced", nullptr},
+};
+
+bool inBothTags(SimpleField field)
+{
+    return field == F::Artist || field == F::Title || field == F::Comment || field == F::Album ||
+           field == F::Genre || field == F::RecordingYear || field == F::Track;
 }
 
-QString number(int n)
+bool isTextField(SimpleField field)
 {
-    return n > 0 ? QString::number(n) : QString();
+    switch (field) {
+    case F::Genre:
+    case F::Media:
+    case F::RecordingYear:
+    case F::RecordingDate:
+    case F::ReleaseYear:
+    case F::ReleaseDate:
+    case F::Track:
+    case F::Disc:
+    case F::BPM:
+        return false;
+    default:
+        return true;
+    }
 }
 
-// The file's own value of a marker's field.
-QString ownValue(const TMP3Object& m, int marker)
+// A masked date or tempo with no digit other than 0: no value.
+bool isBlankMask(const QString& text)
+{
+    static const QRegularExpression blank("^[0 .,:-]*$");
+    return blank.match(text).hasMatch();
+}
+
+QStringList sortedNames(const std::vector<std::string>& list)
+{
+    QStringList out;
+    for (const std::string& name : list)
+        out.append(QString::fromStdString(name));
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+// The file's own value of a field, as the field shows it.
+QString ownValue(const TMP3Object& m, SimpleField field)
 {
     const auto q = [](const std::string& s) { return QString::fromStdString(s).trimmed(); };
-    switch (marker) {
-    case kArtist:
+    switch (field) {
+    case F::Artist:
         return q(m.GetArtist());
-    case kTitle:
+    case F::Title:
         return q(m.GetTitle());
-    case kSubtitle:
+    case F::Subtitle:
         return q(m.GetFrameText("TIT3"));
-    case kRemix:
+    case F::Remix:
         return q(m.GetFrameText("TPE4"));
-    case kComment:
-        return q(m.GetComment());
-    case kAlbum:
-        return q(m.GetAlbum());
-    case kReleaseYear:
-        return q(m.GetReleaseYear());
-    case kRecordingYear:
-        return q(m.GetYear());
-    case kTitleSort:
+    case F::TitleSort:
         return q(m.GetFrameText("TSOT"));
-    case kTrack:
-        return number(m.TrackNo());
-    case kDisc:
-        return number(m.DiscNo());
-    case kBPM:
-        return q(m.GetBPM());
-    case kEncodedBy:
-        return q(m.GetFrameText("TENC"));
-    case kSoftware:
-        return q(m.GetFrameText("TSSE"));
-    case kCopyright:
-        return q(m.GetFrameText("TCOP"));
-    case kPublisher:
-        return q(m.GetFrameText("TPUB"));
-    case kProduced:
-        return q(m.GetFrameText("TPRO"));
-    default:
-        return {};
+    case F::Comment:
+        return q(m.GetComment());
+    case F::Album:
+        return q(m.GetAlbum());
+    case F::Media:
+        return q(m.GetMediaType());
+    case F::Genre:
+        return m.HasID3v2() ? q(m.GetGenreText()) : q(m.GetV1GenreName());
+    case F::DefinedGenre:
+        return q(m.GetGenreRefinement());
+    case F::RecordingYear:
+        return q(m.GetYear());
+    case F::RecordingDate:
+        return q(m.GetRecordingDate());
+    case F::ReleaseYear:
+        return q(m.GetReleaseYear());
+    case F::ReleaseDate:
+        return q(m.GetReleaseDate());
+    case F::Track: {
+        const int n = m.HasID3v2() ? m.TrackNo() : m.GetV1Track() == 255 ? 0 : m.GetV1Track();
+        const int of = m.HasID3v2() ? m.TrackOf() : 0;
+        return n > 0 || of > 0 ? QString("%1/%2").arg(n).arg(of) : QString();
     }
+    case F::Disc:
+        return m.DiscNo() > 0 || m.DiscOf() > 0 ? QString("%1/%2").arg(m.DiscNo()).arg(m.DiscOf())
+                                                 : QString();
+    case F::BPM:
+        return q(m.GetBPM());
+    case F::EncodedBy:
+        return q(m.GetFrameText("TENC"));
+    case F::SoftwareSettings:
+        return q(m.GetFrameText("TSSE"));
+    case F::Copyright:
+        return q(m.GetFrameText("TCOP"));
+    case F::Publisher:
+        return q(m.GetFrameText("TPUB"));
+    case F::Produced:
+        return q(m.GetFrameText("TPRO"));
+    }
+    return {};
+}
+
+int markerOf(SimpleField field)
+{
+    for (const FieldSpec& spec : kFieldSpecs)
+        if (spec.field == field)
+            return spec.marker;
+    return -1;
 }
 
 } // namespace
@@ -102,6 +195,12 @@ TfrmFilenameToTag::TfrmFilenameToTag(MainServices& services, TRegObject& setting
 {
     setObjectName("frmFilenameToTag");
     setWindowTitle("Filename to tag wizard v2.5");
+    countBPM = [this]() -> std::optional<QString> {
+        TfrmBPM counter(this);
+        if (counter.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return counter.GetBPMText();
+    };
     m_heading = new QLabel(this);
     m_heading->setObjectName("lblHeader");
     QFont big = m_heading->font();
@@ -143,7 +242,7 @@ TfrmFilenameToTag::TfrmFilenameToTag(MainServices& services, TRegObject& setting
     layout->addWidget(m_progress);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
-    resize(900, 640);
+    resize(1100, 760);
 }
 
 TfrmFilenameToTag::~TfrmFilenameToTag() = default;
@@ -214,6 +313,16 @@ QWidget* TfrmFilenameToTag::makeStepPage()
     m_nameText = new QLineEdit(page);
     m_nameText->setObjectName("edtFilename");
     m_nameText->setReadOnly(true);
+    auto* play = new QToolButton(page);
+    play->setObjectName("btnPlay");
+    play->setText("Play");
+    play->setToolTip("Plays the current file");
+    connect(play, &QToolButton::clicked, this, [this] {
+        if (m_current < 1 || m_current > int(m_files.size()))
+            return;
+        if (PlayerControl* player = m_services.Player())
+            player->PlayFile(m_files[std::size_t(m_current - 1)].file);
+    });
     m_result = new QLabel(page);
     m_result->setObjectName("lblResult");
     m_message = new QLabel(page);
@@ -222,6 +331,23 @@ QWidget* TfrmFilenameToTag::makeStepPage()
     m_fullPath->setObjectName("chkFullPath");
     m_capitalizer = new QCheckBox("Capitalizer", page);
     m_capitalizer->setObjectName("chkCapitalizer");
+    auto* wordReplacer = new QToolButton(page);
+    wordReplacer->setObjectName("btnWordReplacer");
+    wordReplacer->setText("...");
+    wordReplacer->setToolTip("Word replacer settings");
+    connect(wordReplacer, &QToolButton::clicked, this, [this] {
+        m_services.ShowTextTransformSettings(0);
+        m_services.ReloadTextTransformSettings();
+        if (m_current <= int(m_files.size()))
+            showStep();
+    });
+    m_charReplacer = new QCheckBox("Character Replacer", page);
+    m_charReplacer->setObjectName("chkCharReplacer");
+    m_charReplacer->setToolTip("Reads underscores in the file name as spaces");
+    connect(m_charReplacer, &QCheckBox::toggled, this, [this] {
+        if (!m_filling && m_current <= int(m_files.size()))
+            showStep();
+    });
     m_saveV1 = new QCheckBox("Save ID3 v1.1", page);
     m_saveV1->setObjectName("chkSaveID31");
     m_saveV2 = new QCheckBox("Save ID3 v2.4.0", page);
@@ -247,83 +373,136 @@ QWidget* TfrmFilenameToTag::makeStepPage()
     formatRow->addWidget(m_autoSelect);
     top->addLayout(formatRow, 1, 1);
     top->addWidget(new QLabel("Filename:", page), 2, 0);
-    top->addWidget(m_nameText, 2, 1);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_nameText, 1);
+    nameRow->addWidget(play);
+    top->addLayout(nameRow, 2, 1);
     auto* resultRow = new QHBoxLayout;
     resultRow->addWidget(m_result);
     resultRow->addWidget(m_message, 1);
     top->addLayout(resultRow, 3, 1);
     auto* options = new QHBoxLayout;
-    for (QCheckBox* box : {m_fullPath, m_capitalizer, m_saveV1, m_saveV2})
+    options->addWidget(m_fullPath);
+    options->addWidget(m_capitalizer);
+    options->addWidget(wordReplacer);
+    for (QCheckBox* box : {m_charReplacer, m_saveV1, m_saveV2})
         options->addWidget(box);
     options->addStretch();
     top->addLayout(options, 4, 1);
 
     auto* fieldsBox = new QGroupBox("Fields", page);
     auto* grid = new QGridLayout(fieldsBox);
+    grid->setVerticalSpacing(2);
+    const auto year = [fieldsBox](const QString& caption) {
+        auto* e = new TLabelledEdit(caption, fieldsBox);
+        e->Editor()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), e));
+        return e;
+    };
+    const auto date = [fieldsBox](const QString& caption) {
+        auto* e = new TLabelledMaskEdit(caption, fieldsBox);
+        e->SetInputMask("99-99;0");
+        return e;
+    };
+    constexpr int kColumns = 3;
     int at = 0;
-    for (int marker : kShown) {
-        const int column = (at % 2) * 5;
-        const int row = at / 2;
+    for (const FieldSpec& spec : kFieldSpecs) {
+        const QString caption = QString::fromUtf8(spec.caption);
+        TLabelledField* widget = nullptr;
+        switch (spec.field) {
+        case F::Genre:
+        case F::Media: {
+            auto* combo =
+                new TLabelledComboBox(caption, TLabelledComboBox::Kind::DropDownList, fieldsBox);
+            combo->setToolTip("<Unable to be read from filename>");
+            combo->SetItems(spec.field == F::Genre ? sortedNames(TGenreObject().Names())
+                                                   : sortedNames(TMediaObject().Names()));
+            widget = combo;
+            break;
+        }
+        case F::RecordingYear:
+        case F::ReleaseYear:
+            widget = year(caption);
+            break;
+        case F::RecordingDate:
+        case F::ReleaseDate:
+            widget = date(caption);
+            break;
+        case F::Track:
+        case F::Disc:
+            widget = new TLabelledTrack(caption, fieldsBox);
+            break;
+        case F::BPM: {
+            auto* bpm = new TLabelledMaskEdit(caption, fieldsBox);
+            bpm->SetInputMask(TLabelledMaskEdit::DecimalMask(3, 2));
+            bpm->SetClearText("00000");
+            widget = bpm;
+            break;
+        }
+        default:
+            if (spec.history) {
+                auto* combo =
+                    new TLabelledComboBox(caption, TLabelledComboBox::Kind::Editable, fieldsBox);
+                combo->setProperty("historyTable", QString(spec.history));
+                widget = combo;
+            } else {
+                widget = new TLabelledEdit(caption, fieldsBox);
+            }
+            break;
+        }
+        widget->setObjectName(spec.objectName);
+        widget->SetSaveBoxVisible(HasSaveBox(spec.field));
+        addField(spec.field, widget);
+
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(widget, 1);
+        if (spec.field == F::BPM) {
+            m_bpmEdit = new QPushButton("Edit", fieldsBox);
+            m_bpmEdit->setObjectName("btnBPMEdit");
+            m_bpmEdit->setToolTip("Counts the beats per minute");
+            connect(m_bpmEdit, &QPushButton::clicked, this, [this] {
+                if (const std::optional<QString> tempo = countBPM()) {
+                    Field(F::BPM)->SetText(TBPMCounter::MaskText(*tempo));
+                    Field(F::BPM)->SetSaved(true);
+                }
+            });
+            cell->addWidget(m_bpmEdit, 0, Qt::AlignBottom);
+        }
+        if (spec.marker >= 0) {
+            const QString code = QString("%%1").arg(spec.marker, 2, 10, QChar('0'));
+            auto* add = new QToolButton(fieldsBox);
+            add->setText(code);
+            add->setObjectName("btnAdd" + code.mid(1));
+            add->setToolTip("Copies the field's number into the Template Format box");
+            auto* drop = new QToolButton(fieldsBox);
+            drop->setText("-");
+            drop->setObjectName("btnRemove" + code.mid(1));
+            drop->setToolTip(
+                QString("Removes the field's number (%1) from the Template Format box").arg(code));
+            connect(add, &QToolButton::clicked, this, [this, code] {
+                m_format->setText(m_format->text() + code);
+                formatEdited();
+            });
+            connect(drop, &QToolButton::clicked, this, [this, code] {
+                QString text = m_format->text();
+                const qsizetype i = text.indexOf(code);
+                if (i >= 0)
+                    m_format->setText(text.remove(i, code.size()));
+                formatEdited();
+            });
+            cell->addWidget(add, 0, Qt::AlignBottom);
+            cell->addWidget(drop, 0, Qt::AlignBottom);
+        }
+        grid->addLayout(cell, at / kColumns, at % kColumns);
         ++at;
-        auto* lock = new QCheckBox(fieldsBox);
-        lock->setObjectName(QString("chkLock%1").arg(marker, 2, 10, QChar('0')));
-        lock->setToolTip("Keeps the value from file to file");
-        auto* edit = new QLineEdit(fieldsBox);
-        edit->setObjectName(QString("edtField%1").arg(marker, 2, 10, QChar('0')));
-        const QString code = QString("%%1").arg(marker, 2, 10, QChar('0'));
-        auto* add = new QToolButton(fieldsBox);
-        add->setText(code);
-        add->setToolTip("Copies the field's number into the Template Format box");
-        auto* drop = new QToolButton(fieldsBox);
-        drop->setText("-");
-        drop->setToolTip(QString("Removes the field's number (%1) from the Template Format box").arg(code));
-        connect(add, &QToolButton::clicked, this, [this, code] {
-            m_format->setText(m_format->text() + code);
-            formatEdited();
-        });
-        connect(drop, &QToolButton::clicked, this, [this, code] {
-            QString text = m_format->text();
-            const qsizetype i = text.indexOf(code);
-            if (i >= 0)
-                m_format->setText(text.remove(i, code.size()));
-            formatEdited();
-        });
-        connect(edit, &QLineEdit::textEdited, this, [this, marker] {
-            m_touched[std::size_t(marker)] = true;
-        });
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            if (m_capitalizer->isChecked() && edit->isModified())
-                edit->setText(transformed(edit->text()));
-        });
-        m_fieldEdits[std::size_t(marker)] = edit;
-        m_locks[std::size_t(marker)] = lock;
-        grid->addWidget(lock, row, column);
-        grid->addWidget(new QLabel(FilenameFieldCaption(marker), fieldsBox), row, column + 1);
-        grid->addWidget(edit, row, column + 2);
-        grid->addWidget(add, row, column + 3);
-        grid->addWidget(drop, row, column + 4);
     }
-    m_genreLock = new QCheckBox(fieldsBox);
-    m_genreLock->setObjectName("chkLockGenre");
-    m_genre = new QComboBox(fieldsBox);
-    m_genre->setObjectName("cbGenre");
-    m_genre->setEditable(true);
-    m_genre->addItem(QString());
-    TGenreObject genres;
-    QStringList names;
-    for (const std::string& name : genres.Names())
-        names.append(QString::fromStdString(name));
-    names.sort(Qt::CaseInsensitive);
-    m_genre->addItems(names);
-    m_genre->setToolTip("<Unable to be read from filename>");
-    const int genreRow = (at + 1) / 2;
-    grid->addWidget(m_genreLock, genreRow, 0);
-    grid->addWidget(new QLabel("Genre", fieldsBox), genreRow, 1);
-    grid->addWidget(m_genre, genreRow, 2);
+    for (int c = 0; c < kColumns; ++c)
+        grid->setColumnStretch(c, 1);
     auto* hint = new QLabel("Use %99 in the Template Format to remove unwanted information from "
                             "the filename.",
                             fieldsBox);
-    grid->addWidget(hint, genreRow, 5, 1, 5);
+    grid->addWidget(hint, (at + kColumns - 1) / kColumns, 0, 1, kColumns);
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
@@ -331,14 +510,39 @@ QWidget* TfrmFilenameToTag::makeStepPage()
     return page;
 }
 
+void TfrmFilenameToTag::addField(SimpleField field, TLabelledField* widget)
+{
+    m_fields[field] = widget;
+    // A year, date, tempo or position the user types is meant to be written: its save box
+    // follows. The box itself stays the user's to clear.
+    connect(widget, &TLabelledField::changed, this, [this, field, widget] {
+        if (widget->IsSaveBoxVisible() && widget->Text() != m_lastText[field])
+            widget->SetSaved(true);
+        m_lastText[field] = widget->Text();
+    });
+    if (isTextField(field))
+        connect(widget, &TLabelledField::left, this, [this, widget] {
+            if (m_capitalizer->isChecked() && !widget->Text().isEmpty())
+                widget->SetText(m_services.ApplyTextTransforms(widget->Text()));
+        });
+}
+
+TLabelledField* TfrmFilenameToTag::FieldBox(int marker) const
+{
+    for (const FieldSpec& spec : kFieldSpecs)
+        if (spec.marker == marker)
+            return m_fields.at(spec.field);
+    return nullptr;
+}
+
 QWidget* TfrmFilenameToTag::makePreviewPage()
 {
     auto* page = new QWidget(this);
     m_preview = new QTreeWidget(page);
     m_preview->setObjectName("lvResultPreview");
-    QStringList headers = {"File", "Genre"};
-    for (int marker : kShown)
-        headers.append(FilenameFieldCaption(marker));
+    QStringList headers = {"File"};
+    for (const FieldSpec& spec : kFieldSpecs)
+        headers.append(QString::fromUtf8(spec.caption));
     m_preview->setHeaderLabels(headers);
     m_preview->setRootIsDecorated(false);
     m_edit = new QPushButton("&Edit", page);
@@ -362,6 +566,12 @@ void TfrmFilenameToTag::Prepare()
 {
     m_services.ReloadTextTransformSettings();
     readTemplates();
+    for (auto& [field, widget] : m_fields)
+        if (auto* combo = qobject_cast<TLabelledComboBox*>(widget)) {
+            const QString table = combo->property("historyTable").toString();
+            if (!table.isEmpty())
+                combo->SetItems(m_services.ReadValueHistory(table));
+        }
     m_filling = true;
     m_autoSelect->setChecked(m_settings.GetFilenameToTagAutoSelectTemplate());
     m_templates->setEnabled(!m_autoSelect->isChecked());
@@ -389,6 +599,14 @@ void TfrmFilenameToTag::readTemplates()
 QString TfrmFilenameToTag::transformed(const QString& text) const
 {
     return m_capitalizer->isChecked() ? m_services.ApplyTextTransforms(text) : text;
+}
+
+QString TfrmFilenameToTag::fromName(const QString& text) const
+{
+    QString value = text;
+    if (m_charReplacer->isChecked())
+        value.replace('_', ' ');
+    return transformed(value);
 }
 
 void TfrmFilenameToTag::autoSelect()
@@ -444,33 +662,107 @@ void TfrmFilenameToTag::showStep()
     m_nameText->setText(NameText(state.file, m_fullPath->isChecked()));
     m_previous->setEnabled(m_current > 1);
     m_fullPath->setEnabled(m_current == 1);
-    // Unlocked fields show the file's own tags (through the transforms when "Capitalizer" is on).
-    m_touched.fill(false);
-    TMP3Object own(ReadMP3Options(m_settings));
-    const bool read = bool(own.LoadFromFile(LocalPath(state.file), false));
-    for (int marker : kShown) {
-        if (m_locks[std::size_t(marker)]->isChecked())
-            continue;
-        QString value = read ? ownValue(own, marker) : QString();
-        if (!value.isEmpty() && !IsNumberMarker(marker))
-            value = transformed(value);
-        m_fieldEdits[std::size_t(marker)]->setText(value);
-    }
-    if (!m_genreLock->isChecked())
-        m_genre->setCurrentText(read ? QString::fromStdString(own.GetGenre()) : QString());
-    // Values kept from an earlier visit of this file win over its tags.
-    if (state.visited) {
-        for (int marker : kShown)
-            if (state.fields.set[std::size_t(marker)]) {
-                m_fieldEdits[std::size_t(marker)]->setText(state.fields.values[std::size_t(marker)]);
-                m_touched[std::size_t(marker)] = true;
-            }
-        if (!state.genre.isEmpty())
-            m_genre->setCurrentText(state.genre);
-    }
+    m_touched.clear();
+    for (auto& [field, widget] : m_fields)
+        widget->Clear();
+    // The file's own tags are what a change is measured against; values kept from an earlier
+    // visit, or prepared in cache files by an earlier run, are shown over them and so count as
+    // changes.
+    loadOwnTags(state);
+    if (state.visited)
+        restoreVisit(state);
+    else
+        loadEarlierCaches(state);
     matchCurrent();
+    for (auto& [field, widget] : m_fields)
+        m_lastText[field] = widget->Text();
     m_filling = false;
     updateEnabled();
+}
+
+void TfrmFilenameToTag::loadOwnTags(const FileState& state)
+{
+    TMP3Object own(ReadMP3Options(m_settings));
+    const bool read = bool(own.LoadFromFile(LocalPath(state.file), false));
+    for (auto& [field, widget] : m_fields) {
+        const bool locked =
+            widget->IsLocked() ||
+            (field == F::Track || field == F::Disc
+                 ? static_cast<TLabelledTrack*>(widget)->IsCurrentLocked()
+                 : false);
+        QString value = read && !locked ? ownValue(own, field) : QString();
+        if (!value.isEmpty()) {
+            if (field == F::BPM)
+                value = TBPMCounter::MaskText(value);
+            else if (isTextField(field))
+                value = transformed(value);
+            widget->SetText(value);
+            widget->SetSaved(HasSaveBox(field));
+        }
+        widget->Remember();
+    }
+}
+
+bool TfrmFilenameToTag::loadEarlierCaches(FileState& state)
+{
+    const SimpleCacheFiles caches{cacheFile(state.file, ".ID32"), cacheFile(state.file, ".ID31")};
+    if (state.cached || (!QFileInfo(caches.id3v2).isFile() && !QFileInfo(caches.id3v1).isFile()))
+        return false;
+    SimpleCachedTags cached;
+    if (Result read = ReadSimpleCachedTags(caches, ReadMP3Options(m_settings), cached); !read.ok())
+        m_dialogs->ShowError(this, read.text());
+    if (!cached.hasID3v1 && !cached.hasID3v2)
+        return false;
+    state.earlierCaches = true;
+    m_saveV1->setChecked(cached.hasID3v1);
+    m_saveV2->setChecked(cached.hasID3v2);
+    for (const auto& [field, value] : cached.values) {
+        TLabelledField* widget = m_fields.at(field);
+        if (widget->IsLocked() || value.text.isEmpty())
+            continue;
+        widget->SetText(field == F::BPM ? TBPMCounter::MaskText(value.text) : value.text);
+        widget->SetSaved(value.save);
+    }
+    return true;
+}
+
+void TfrmFilenameToTag::restoreVisit(const FileState& state)
+{
+    m_saveV1->setChecked(state.saveV1);
+    m_saveV2->setChecked(state.saveV2);
+    const auto show = [this](SimpleField field, const QString& text) {
+        TLabelledField* widget = m_fields.at(field);
+        if (widget->IsLocked())
+            return;
+        widget->SetText(text);
+        widget->SetSaved(HasSaveBox(field));
+    };
+    const auto position = [&](SimpleField field, int marker, std::optional<int> total) {
+        auto* widget = static_cast<TLabelledTrack*>(m_fields.at(field));
+        const bool set = state.fields.set[std::size_t(marker)];
+        if (!set && !total)
+            return;
+        const int n = set ? state.fields.values[std::size_t(marker)].toInt() : widget->Current();
+        show(field, QString("%1/%2").arg(n).arg(total.value_or(widget->Total())));
+    };
+    for (const FieldSpec& spec : kFieldSpecs)
+        if (spec.marker >= 0 && spec.field != F::Track && spec.field != F::Disc &&
+            state.fields.set[std::size_t(spec.marker)]) {
+            const QString& value = state.fields.values[std::size_t(spec.marker)];
+            show(spec.field, spec.field == F::BPM && !value.isEmpty() ? TBPMCounter::MaskText(value)
+                                                                      : value);
+        }
+    position(F::Track, kTrack, state.extras.totalTracks);
+    position(F::Disc, kDisc, state.extras.totalDiscs);
+    const std::pair<SimpleField, const std::optional<QString>*> extras[] = {
+        {F::Genre, &state.extras.genre},
+        {F::DefinedGenre, &state.extras.definedGenre},
+        {F::Media, &state.extras.media},
+        {F::RecordingDate, &state.extras.recordingDate},
+        {F::ReleaseDate, &state.extras.releaseDate}};
+    for (const auto& [field, value] : extras)
+        if (*value)
+            show(field, **value);
 }
 
 bool TfrmFilenameToTag::matchCurrent()
@@ -481,13 +773,37 @@ bool TfrmFilenameToTag::matchCurrent()
         m_result->setText("Format OK");
         m_result->setStyleSheet("color: green");
         m_message->clear();
-        for (int marker : kShown) {
-            const QString& value = fields.values[std::size_t(marker)];
-            if (value.isEmpty() || m_locks[std::size_t(marker)]->isChecked())
+        for (const FieldSpec& spec : kFieldSpecs) {
+            if (spec.marker < 0)
                 continue;
-            m_fieldEdits[std::size_t(marker)]->setText(IsNumberMarker(marker) ? value
-                                                                              : transformed(value));
-            m_touched[std::size_t(marker)] = true;
+            const QString& value = fields.values[std::size_t(spec.marker)];
+            TLabelledField* widget = m_fields.at(spec.field);
+            if (value.isEmpty() || widget->IsLocked())
+                continue;
+            switch (spec.field) {
+            case F::Track:
+            case F::Disc: {
+                // A position also gives its total: the file's own, or the number of files.
+                auto* position = static_cast<TLabelledTrack*>(widget);
+                const int n = value.toInt();
+                position->SetCurrent(n);
+                if (n > 0 && position->Total() < 1)
+                    position->SetTotal(int(m_files.size()));
+                break;
+            }
+            case F::BPM:
+                widget->SetText(TBPMCounter::MaskText(value));
+                break;
+            case F::RecordingYear:
+            case F::ReleaseYear:
+                widget->SetText(value);
+                break;
+            default:
+                widget->SetText(fromName(value));
+                break;
+            }
+            widget->SetSaved(HasSaveBox(spec.field));
+            m_touched[spec.field] = true;
         }
     } else {
         m_result->setText("Format not valid");
@@ -537,18 +853,55 @@ void TfrmFilenameToTag::saveCurrentFile()
     state.format = m_format->text();
     state.visited = true;
     state.fields = FilenameFields();
-    // What is written: the values the name gave, the user typed, or a lock carries along.
-    for (int marker : kShown) {
-        const std::size_t m = std::size_t(marker);
-        const QString value = m_fieldEdits[m]->text().trimmed();
-        if ((m_touched[m] || m_locks[m]->isChecked()) && !value.isEmpty() &&
-            (!IsNumberMarker(marker) || value.toInt() >= 0)) {
-            state.fields.values[m] = value;
-            state.fields.set[m] = true;
+    state.extras = FilenameExtraFields();
+    state.saveV1 = m_saveV1->isChecked();
+    state.saveV2 = m_saveV2->isChecked();
+    // What is written: the values the name gave, the user changed (a field emptied on purpose
+    // is taken away), or a lock carries along; a year, date, tempo or position only while its
+    // save box is checked.
+    const auto setMarker = [&state](int marker, const QString& value) {
+        state.fields.values[std::size_t(marker)] = value;
+        state.fields.set[std::size_t(marker)] = true;
+    };
+    for (auto& [field, widget] : m_fields) {
+        if (!m_touched[field] && !widget->IsChanged() && !widget->IsLocked())
+            continue;
+        if (HasSaveBox(field) && !widget->IsSaved())
+            continue;
+        QString text = widget->Text().trimmed();
+        switch (field) {
+        case F::Track:
+        case F::Disc: {
+            auto* position = static_cast<TLabelledTrack*>(widget);
+            setMarker(markerOf(field),
+                      position->Current() > 0 ? QString::number(position->Current()) : QString());
+            (field == F::Track ? state.extras.totalTracks : state.extras.totalDiscs) =
+                position->Total();
+            break;
+        }
+        case F::Genre:
+            state.extras.genre = text;
+            break;
+        case F::DefinedGenre:
+            state.extras.definedGenre = text;
+            break;
+        case F::Media:
+            state.extras.media = text;
+            break;
+        case F::RecordingDate:
+        case F::ReleaseDate:
+            (field == F::RecordingDate ? state.extras.recordingDate : state.extras.releaseDate) =
+                isBlankMask(text) ? QString() : text;
+            break;
+        case F::BPM:
+            setMarker(kBPM, isBlankMask(text) ? QString() : text);
+            break;
+        default:
+            setMarker(markerOf(field), text);
+            break;
         }
     }
-    const QString genre = m_genre->currentText().trimmed();
-    state.genre = genre;
+    addToHistories();
     if (state.cached) {
         // A new save replaces what the simple tag editor prepared.
         removeCaches(state);
@@ -556,15 +909,26 @@ void TfrmFilenameToTag::saveCurrentFile()
     }
 }
 
+void TfrmFilenameToTag::addToHistories()
+{
+    for (auto& [field, widget] : m_fields) {
+        auto* combo = qobject_cast<TLabelledComboBox*>(widget);
+        const QString table = combo ? combo->property("historyTable").toString() : QString();
+        const QString text = table.isEmpty() ? QString() : transformed(widget->Text().trimmed());
+        if (text.isEmpty())
+            continue;
+        m_services.AddValueHistory(table, text);
+        if (!combo->Items().contains(text))
+            combo->SetItems(combo->Items() << text);
+    }
+}
+
 void TfrmFilenameToTag::updateEnabled()
 {
     const bool any = m_saveV1->isChecked() || m_saveV2->isChecked();
-    for (int marker : kShown) {
-        const bool on = inBothTags(marker) ? any : m_saveV2->isChecked();
-        m_fieldEdits[std::size_t(marker)]->setEnabled(on);
-        m_locks[std::size_t(marker)]->setEnabled(on);
-    }
-    m_genre->setEnabled(any);
+    for (auto& [field, widget] : m_fields)
+        widget->setEnabled(inBothTags(field) ? any : m_saveV2->isChecked());
+    m_bpmEdit->setEnabled(m_saveV2->isChecked());
 }
 
 void TfrmFilenameToTag::btnNextClick()
@@ -625,9 +989,40 @@ void TfrmFilenameToTag::fillPreview()
 {
     m_preview->clear();
     for (const FileState& state : m_files) {
-        QStringList columns = {state.file.mid(state.file.lastIndexOf('/') + 1), state.genre};
-        for (int marker : kShown)
-            columns.append(state.fields.values[std::size_t(marker)]);
+        QStringList columns = {state.file.mid(state.file.lastIndexOf('/') + 1)};
+        const auto marker = [&state](int m) { return state.fields.values[std::size_t(m)]; };
+        const auto position = [&](int m, std::optional<int> total) {
+            const QString n = marker(m);
+            return total && *total > 0 ? QString("%1/%2").arg(n).arg(*total) : n;
+        };
+        for (const FieldSpec& spec : kFieldSpecs) {
+            switch (spec.field) {
+            case F::Track:
+                columns.append(position(kTrack, state.extras.totalTracks));
+                break;
+            case F::Disc:
+                columns.append(position(kDisc, state.extras.totalDiscs));
+                break;
+            case F::Genre:
+                columns.append(state.extras.genre.value_or(QString()));
+                break;
+            case F::DefinedGenre:
+                columns.append(state.extras.definedGenre.value_or(QString()));
+                break;
+            case F::Media:
+                columns.append(state.extras.media.value_or(QString()));
+                break;
+            case F::RecordingDate:
+                columns.append(state.extras.recordingDate.value_or(QString()));
+                break;
+            case F::ReleaseDate:
+                columns.append(state.extras.releaseDate.value_or(QString()));
+                break;
+            default:
+                columns.append(marker(spec.marker));
+                break;
+            }
+        }
         auto* item = new QTreeWidgetItem(columns);
         if (state.cached)
             item->setToolTip(0, "Corrected in the simple tag editor");
@@ -643,11 +1038,9 @@ void TfrmFilenameToTag::editPreviewRow()
     if (row < 0)
         return;
     FileState& state = m_files[std::size_t(row)];
-    TagEdits edits = FilenameTagPlan::EditsFor(state.fields, int(m_files.size()));
-    if (!state.genre.isEmpty())
-        edits.Genre(state.genre);
-    const QString v2 = m_saveV2->isChecked() ? cacheFile(state.file, ".ID32") : QString();
-    const QString v1 = m_saveV1->isChecked() ? cacheFile(state.file, ".ID31") : QString();
+    const TagEdits edits = FilenameTagPlan::EditsFor(state.fields, int(m_files.size()), state.extras);
+    const QString v2 = state.saveV2 ? cacheFile(state.file, ".ID32") : QString();
+    const QString v1 = state.saveV1 ? cacheFile(state.file, ".ID31") : QString();
     if (!state.cached) {
         if (Result prepared = PrepareCachedTags(state.file, edits, ReadMP3Options(m_settings), v2, v1);
             !prepared) {
@@ -662,10 +1055,9 @@ void TfrmFilenameToTag::editPreviewRow()
         TMP3Object cached(ReadMP3Options(m_settings));
         if (QFile::exists(v2) && cached.LoadFromFile(LocalPath(v2), false)) {
             QTreeWidgetItem* item = m_preview->topLevelItem(row);
-            int column = 2;
-            for (int marker : kShown)
-                item->setText(column++, ownValue(cached, marker));
-            item->setText(1, QString::fromStdString(cached.GetGenre()));
+            int column = 1;
+            for (const FieldSpec& spec : kFieldSpecs)
+                item->setText(column++, ownValue(cached, spec.field));
             item->setToolTip(0, "Corrected in the simple tag editor");
         }
     } else if (!state.cached) {
@@ -675,13 +1067,8 @@ void TfrmFilenameToTag::editPreviewRow()
 
 void TfrmFilenameToTag::btnFinishClick()
 {
-    TagWriteOptions options;
-    options.mp3 = ReadMP3Options(m_settings);
-    options.commit = ReadTagCommitOptions(m_settings);
-    options.writeID3v1 = m_saveV1->isChecked();
-    options.writeID3v2 = m_saveV2->isChecked();
     const auto writable = [this](const QString& file) { return m_services.WaitUntilWritable(file); };
-    const TagWriter writer(options, writable);
+    const TagCommitOptions commitOptions = ReadTagCommitOptions(m_settings);
     const int total = int(m_files.size());
     {
         BatchProgressWindow progress(m_services, nullptr, "Writing tags...", kWriteAnimation, total);
@@ -691,21 +1078,29 @@ void TfrmFilenameToTag::btnFinishClick()
             if (state.cached) {
                 const TagCommitResult commit = CommitCachedTags(
                     state.file, cacheFile(state.file, ".ID32"), cacheFile(state.file, ".ID31"),
-                    options.commit, writable);
+                    commitOptions, writable);
                 FileResult r{state.file, {}};
                 for (const QString& m : commit.messages)
                     commit.ok ? r.result.note(m) : r.result.fail(m);
                 m_results.push_back(r);
                 continue;
             }
-            TagEdits edits = FilenameTagPlan::EditsFor(state.fields, total);
-            if (!state.genre.isEmpty())
-                edits.Genre(state.genre);
+            const TagEdits edits = FilenameTagPlan::EditsFor(state.fields, total, state.extras);
             if (!state.visited || edits.empty()) {
                 m_results.push_back({state.file, {}});
                 continue;
             }
-            m_results.push_back(writer.Write(state.file, edits));
+            // Each file gets the tags chosen while it was shown.
+            TagWriteOptions options;
+            options.mp3 = ReadMP3Options(m_settings);
+            options.commit = commitOptions;
+            options.writeID3v1 = state.saveV1;
+            options.writeID3v2 = state.saveV2;
+            m_results.push_back(TagWriter(options, writable).Write(state.file, edits));
+            // Cache files an earlier run left are what was just written, or older: they must
+            // not be committed over it later.
+            if (state.earlierCaches && m_results.back().result.ok())
+                removeCaches(state);
         }
     }
     QStringList problems;

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "base/batch/result.h"
+#include "explorer/simple_tag_values.h"
 #include "wizards/naming/filename_match.h"
+#include "wizards/naming/filename_tag_plan.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MainServices;
@@ -20,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
+class TLabelledField;
 class TRegObject;
 
 // The filename-to-tag wizard: one step per file showing what the format takes from its name
@@ -40,12 +45,15 @@ public:
     // The current file (1-based); the number of files + 1 is the preview.
     int CurrentStep() const { return m_current; }
     QLineEdit* FormatBox() const { return m_format; }
-    QLineEdit* FieldBox(int marker) const { return m_fieldEdits[std::size_t(marker)]; }
-    QCheckBox* LockBox(int marker) const { return m_locks[std::size_t(marker)]; }
+    // The field a marker fills; Field() reaches the ones no marker fills as well.
+    TLabelledField* FieldBox(int marker) const;
+    TLabelledField* Field(SimpleField field) const { return m_fields.at(field); }
     QComboBox* TemplateList() const { return m_templates; }
     const std::vector<FileResult>& Results() const { return m_results; }
     // Opens the simple tag editor on a file's prepared tags; true when they were changed.
     std::function<bool(const QString& fileName)> editCachedTags;
+    // Opens the tempo counter; its tempo, or nothing when cancelled (tests replace it).
+    std::function<std::optional<QString>()> countBPM;
 
 public slots:
     void btnNextClick();
@@ -65,8 +73,11 @@ private:
         QString format;
         bool visited = false;
         FilenameFields fields; // what will be written
-        QString genre;
+        FilenameExtraFields extras;
+        bool saveV1 = true;
+        bool saveV2 = true;
         bool cached = false; // corrected in the simple tag editor: its cache files are written
+        bool earlierCaches = false; // shown from cache files an earlier run left
     };
 
     QWidget* makeStepPage();
@@ -84,6 +95,12 @@ private:
     void fillPreview();
     void editPreviewRow();
     QString transformed(const QString& text) const;
+    QString fromName(const QString& text) const;
+    void addField(SimpleField field, TLabelledField* widget);
+    void loadOwnTags(const FileState& state);
+    bool loadEarlierCaches(FileState& state);
+    void restoreVisit(const FileState& state);
+    void addToHistories();
     QString cacheFile(const QString& file, const char* extension) const;
     void removeCaches(const FileState& state) const;
     void updateEnabled();
@@ -94,7 +111,8 @@ private:
     std::vector<FileState> m_files;
     int m_current = 1;
     std::vector<FileResult> m_results;
-    std::array<bool, FilenameFields::kCount> m_touched{};
+    std::map<SimpleField, bool> m_touched; // filled from the name on this showing
+    std::map<SimpleField, QString> m_lastText;
     bool m_filling = false;
 
     QLabel* m_heading;
@@ -109,12 +127,11 @@ private:
     QLabel* m_message;
     QCheckBox* m_fullPath;
     QCheckBox* m_capitalizer;
+    QCheckBox* m_charReplacer;
     QCheckBox* m_saveV1;
     QCheckBox* m_saveV2;
-    std::array<QLineEdit*, FilenameFields::kCount> m_fieldEdits{};
-    std::array<QCheckBox*, FilenameFields::kCount> m_locks{};
-    QComboBox* m_genre;
-    QCheckBox* m_genreLock;
+    std::map<SimpleField, TLabelledField*> m_fields;
+    QPushButton* m_bpmEdit;
     QTreeWidget* m_preview;
     QPushButton* m_edit;
     QPushButton* m_first;
