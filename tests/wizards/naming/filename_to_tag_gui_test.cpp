@@ -13,15 +13,20 @@
 #include "wizards/naming/filename_templates.h"
 #include "wizards/naming/ui/frm_filename_to_tag.h"
 
+#include "base/ui/components/labelled_track.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace batchfixtures;
@@ -155,6 +160,160 @@ private slots:
         QVERIFY(!wizard.findChild<QPushButton*>("btnNext")->isEnabled());
         wizard.reject();
         QCOMPARE(readFile(one), before);
+    }
+
+    void aClearedFieldIsRemovedAndFramesNeverShownSurvive()
+    {
+        ScopedOrvaneHome home;
+        TRegObject settings;
+        settings.SetFilenameToTagAutoSelectTemplate(false);
+        settings.SetFilenameToTagCaseConvert(false);
+        settings.SetFilenameToTagSaveID31(false);
+        settings.SetFilenameToTagSaveID32(true);
+        const ByteVector notes = {0, 'd', 'e', 'u', 'N', 'o', 't', 'e', 's', 0, 'Z', 'w', 'e', 'i'};
+        const ByteVector user = {0, 'C', 'a', 't', 0, 'X', 'R', '-', '7'};
+        const ByteVector picture = {0, 'i', 'm', 'a', 'g', 'e', '/', 'p', 'n', 'g', 0, 3, 0,
+                                    0x89, 'P', 'N', 'G', 1, 2, 3};
+        const QString file = music.path() + "/Band - Song.mp3";
+        writeFile(file, cat({tagV23({frameV23("TIT2", textBody("old")),
+                                     frameV23("TALB", textBody("Album")),
+                                     frameV23("TPUB", textBody("Label")),
+                                     frameV23("COMM", notes), frameV23("TXXX", user),
+                                     frameV23("APIC", picture)}),
+                             frames(StreamSpec{})}));
+
+        FakeServices services;
+        QStringList shown;
+        TfrmFilenameToTag wizard(services, settings);
+        wizard.SetDialogs(std::make_unique<ScriptedNamingDialogs>(&shown));
+        wizard.AddFile(file, 0);
+        wizard.Prepare();
+        QTest::keyClicks(wizard.FormatBox(), "%00 - %01");
+        QCOMPARE(wizard.FieldBox(kAlbum)->Text(), QString("Album"));
+        QCOMPARE(wizard.FieldBox(kPublisher)->Text(), QString("Label"));
+        // The user empties the album on purpose.
+        auto* album = wizard.Field(SimpleField::Album)->findChild<QLineEdit*>();
+        QVERIFY(album);
+        album->selectAll();
+        QTest::keyClick(album, Qt::Key_Delete);
+        QCOMPARE(wizard.FieldBox(kAlbum)->Text(), QString());
+        wizard.btnNextClick();
+        wizard.btnFinishClick();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+
+        const auto m = read(file);
+        QCOMPARE(m->GetFrameText("TALB"), std::string());
+        QCOMPARE(m->GetArtist(), std::string("Band"));
+        QCOMPARE(m->GetTitle(), std::string("Song"));
+        QCOMPARE(m->GetFrameText("TPUB"), std::string("Label"));
+        const ByteVector after = readFile(file);
+        QVERIFY(contains(after, notes));
+        QVERIFY(contains(after, user));
+        QVERIFY(contains(after, picture));
+        // ID3v1 was not chosen: none was added.
+        QVERIFY(!m->HasID3v1());
+    }
+
+    void cacheFilesOfAnEarlierRunAreShownAndWritten()
+    {
+        ScopedOrvaneHome home;
+        TRegObject settings;
+        settings.SetFilenameToTagAutoSelectTemplate(false);
+        settings.SetFilenameToTagSaveID31(true);
+        settings.SetFilenameToTagSaveID32(true);
+        const QString file = makeFile("Band - Song.mp3");
+        // An earlier, cancelled run prepared an album and a tempo in the ID3v2 cache only.
+        const QString cache = TagCacheFileName(GetTagCacheFolder(settings), file, ".ID32");
+        QDir().mkpath(QFileInfo(cache).path());
+        {
+            auto m = read(file);
+            m->SetFrameText("TALB", "Cached Album");
+            m->SetBPM("128.00");
+            QVERIFY(bool(m->SaveID3v2ToFile(LocalPath(cache))));
+        }
+
+        FakeServices services;
+        QStringList shown;
+        TfrmFilenameToTag wizard(services, settings);
+        wizard.SetDialogs(std::make_unique<ScriptedNamingDialogs>(&shown));
+        wizard.AddFile(file, 0);
+        wizard.Prepare();
+        QCOMPARE(wizard.FieldBox(kAlbum)->Text(), QString("Cached Album"));
+        QVERIFY(wizard.FieldBox(kBPM)->Text().startsWith("128"));
+        QVERIFY(wizard.FieldBox(kBPM)->IsSaved());
+        // Only the ID3v2 cache exists: only that box is checked.
+        QVERIFY(wizard.findChild<QCheckBox*>("chkSaveID32")->isChecked());
+        QVERIFY(!wizard.findChild<QCheckBox*>("chkSaveID31")->isChecked());
+        QTest::keyClicks(wizard.FormatBox(), "%00 - %01");
+        wizard.btnNextClick();
+        wizard.btnFinishClick();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        const auto m = read(file);
+        QCOMPARE(m->GetAlbum(), std::string("Cached Album"));
+        QCOMPARE(m->GetBPM().substr(0, 3), std::string("128"));
+        QCOMPARE(m->GetTitle(), std::string("Song"));
+        QCOMPARE(m->GetFrameText("TCOM"), std::string("Composer"));
+        QVERIFY(!QFile::exists(cache));
+    }
+
+    void stepPageToolsTempoPlayerWordsAndHistories()
+    {
+        ScopedOrvaneHome home;
+        TRegObject settings;
+        settings.SetFilenameToTagAutoSelectTemplate(false);
+        settings.SetFilenameToTagCaseConvert(false);
+        settings.SetFilenameToTagSaveID31(true);
+        settings.SetFilenameToTagSaveID32(true);
+        const QString one = makeFile("03 Some_Band - A_Song.mp3");
+        const QString two = makeFile("04 Other - B.mp3");
+
+        FakeServices services;
+        services.histories["tblArtists"] = {"Known Artist"};
+        QStringList shown;
+        TfrmFilenameToTag wizard(services, settings);
+        wizard.SetDialogs(std::make_unique<ScriptedNamingDialogs>(&shown));
+        wizard.AddFile(one, 0);
+        wizard.AddFile(two, 1);
+        wizard.countBPM = [] { return std::optional<QString>("97.5"); };
+        wizard.Prepare();
+        auto* artist = wizard.Field(SimpleField::Artist)->findChild<QComboBox*>();
+        QVERIFY(artist->findText("Known Artist") >= 0);
+        // No marker fills the media, the dates or the totals, but the page has them.
+        for (SimpleField f : {SimpleField::Media, SimpleField::RecordingDate,
+                              SimpleField::ReleaseDate, SimpleField::DefinedGenre})
+            QVERIFY(wizard.Field(f));
+
+        wizard.findChild<QCheckBox*>("chkCharReplacer")->setChecked(true);
+        QTest::keyClicks(wizard.FormatBox(), "%09 %00 - %01");
+        QCOMPARE(wizard.FieldBox(kArtist)->Text(), QString("Some Band"));
+        auto* track = static_cast<TLabelledTrack*>(wizard.FieldBox(kTrack));
+        QCOMPARE(track->Current(), 3);
+        QCOMPARE(track->Total(), 2); // no total in the tag: the number of files
+        track->TotalEditor()->setValue(12);
+
+        wizard.findChild<QPushButton*>("btnBPMEdit")->click();
+        QVERIFY(wizard.FieldBox(kBPM)->Text().startsWith("097"));
+        QVERIFY(wizard.FieldBox(kBPM)->IsSaved());
+        wizard.findChild<QToolButton*>("btnPlay")->click();
+        QCOMPARE(services.player.played, QStringList{one});
+        wizard.findChild<QToolButton*>("btnWordReplacer")->click();
+        QCOMPARE(services.transformPagesShown, QList<int>{0});
+
+        wizard.btnNextClick();
+        QVERIFY(services.addedHistory.contains("tblArtists=Some Band"));
+        QVERIFY(services.addedHistory.contains("tblTitles=A Song"));
+        QVERIFY(artist->findText("Some Band") >= 0);
+        wizard.btnNextClick();
+        wizard.btnFinishClick();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
+        const auto m = read(one);
+        QCOMPARE(m->TrackNo(), 3);
+        QCOMPARE(m->TrackOf(), 12);
+        QCOMPARE(m->GetBPM().substr(0, 3), std::string("097"));
+        QCOMPARE(m->GetTitle(), std::string("A Song"));
+        QCOMPARE(int(m->GetV1Track()), 3);
+        // The second file's tempo was never given: it stays without one.
+        QCOMPARE(read(two)->GetBPM(), std::string());
     }
 };
 

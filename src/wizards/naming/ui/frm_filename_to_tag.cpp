@@ -338,15 +338,20 @@ QWidget* TfrmFilenameToTag::makeStepPage()
     connect(wordReplacer, &QToolButton::clicked, this, [this] {
         m_services.ShowTextTransformSettings(0);
         m_services.ReloadTextTransformSettings();
-        if (m_current <= int(m_files.size()))
+        // The step is shown again with the new rules; what the user typed stays.
+        if (m_current <= int(m_files.size())) {
+            keepCurrentValues();
             showStep();
+        }
     });
     m_charReplacer = new QCheckBox("Character Replacer", page);
     m_charReplacer->setObjectName("chkCharReplacer");
     m_charReplacer->setToolTip("Reads underscores in the file name as spaces");
     connect(m_charReplacer, &QCheckBox::toggled, this, [this] {
-        if (!m_filling && m_current <= int(m_files.size()))
+        if (!m_filling && m_current <= int(m_files.size())) {
+            keepCurrentValues();
             showStep();
+        }
     });
     m_saveV1 = new QCheckBox("Save ID3 v1.1", page);
     m_saveV1->setObjectName("chkSaveID31");
@@ -849,6 +854,20 @@ void TfrmFilenameToTag::saveCurrentFile()
 {
     if (m_current < 1 || m_current > int(m_files.size()))
         return;
+    keepCurrentValues();
+    addToHistories();
+    FileState& state = m_files[std::size_t(m_current - 1)];
+    if (state.cached) {
+        // A new save replaces what the simple tag editor prepared.
+        removeCaches(state);
+        state.cached = false;
+    }
+}
+
+void TfrmFilenameToTag::keepCurrentValues()
+{
+    if (m_current < 1 || m_current > int(m_files.size()))
+        return;
     FileState& state = m_files[std::size_t(m_current - 1)];
     state.format = m_format->text();
     state.visited = true;
@@ -900,12 +919,6 @@ void TfrmFilenameToTag::saveCurrentFile()
             setMarker(markerOf(field), text);
             break;
         }
-    }
-    addToHistories();
-    if (state.cached) {
-        // A new save replaces what the simple tag editor prepared.
-        removeCaches(state);
-        state.cached = false;
     }
 }
 

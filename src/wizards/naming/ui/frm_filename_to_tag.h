@@ -85,6 +85,8 @@ private:
     void showStep();
     bool matchCurrent();
     void saveCurrentFile();
+    // Keeps what the page shows as the current file's values, without saving it.
+    void keepCurrentValues();
     void autoSelect();
     void readTemplates();
     void formatEdited();
