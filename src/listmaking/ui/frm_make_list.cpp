@@ -1,5 +1,7 @@
 #include "listmaking/ui/frm_make_list.h"
 
+#include "listmaking/ui/field_chooser_page.h"
+
 #include "base/files/folder_services.h"
 #include "base/settings/mp3_options.h"
 #include "base/settings/reg_object.h"
@@ -10,6 +12,7 @@
 #include "listmaking/list_source.h"
 #include "listmaking/list_writers.h"
 #include "listmaking/template_folder.h"
+#include "listmaking/ui/field_chooser_page.h"
 #include "listmaking/ui/html_template_editor.h"
 #include "listmaking/ui/make_list_dialogs.h"
 #include "listmaking/ui/plain_template_editor.h"
@@ -47,14 +50,6 @@ QLabel* heading(const QString& text, QWidget* parent)
     label->setFont(bold);
     label->setWordWrap(true);
     return label;
-}
-
-QStringList itemTexts(const QListWidget& list)
-{
-    QStringList texts;
-    for (int i = 0; i < list.count(); ++i)
-        texts.append(list.item(i)->text());
-    return texts;
 }
 
 } // namespace
@@ -261,78 +256,11 @@ QWidget* TfrmMakeList::makeFieldPage()
 {
     auto* page = new QWidget(this);
     page->setObjectName("frameMListWiz31");
-    m_available = new QListWidget(page);
-    m_available->setObjectName("lbAvailable");
-    m_selected = new QListWidget(page);
-    m_selected->setObjectName("lbSelected");
-    m_available->addItems(m_kind.dialect.fields.SortedNames());
-    const auto move = [this](QListWidget* from, QListWidget* to, bool all) {
-        const QList<QListWidgetItem*> items =
-            all ? from->findItems("*", Qt::MatchWildcard) : from->selectedItems();
-        for (QListWidgetItem* item : items)
-            to->addItem(from->takeItem(from->row(item)));
-        if (to == m_available)
-            m_available->sortItems();
-        updateFieldButtons();
-    };
-    const char* const captions[] = {"A&dd", "&Add All", "&Remove", "R&emove All", "&Up", "&Down"};
-    auto* buttons = new QVBoxLayout;
-    for (const char* caption : captions) {
-        auto* b = new QPushButton(caption, page);
-        m_fieldButtons.append(b);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    connect(m_fieldButtons[0], &QPushButton::clicked, this, [=, this] { move(m_available, m_selected, false); });
-    connect(m_fieldButtons[1], &QPushButton::clicked, this, [=, this] { move(m_available, m_selected, true); });
-    connect(m_fieldButtons[2], &QPushButton::clicked, this, [=, this] { move(m_selected, m_available, false); });
-    connect(m_fieldButtons[3], &QPushButton::clicked, this, [=, this] { move(m_selected, m_available, true); });
-    for (int i : {4, 5})
-        connect(m_fieldButtons[i], &QPushButton::clicked, this, [this, i] {
-            const int row = m_selected->currentRow();
-            const int to = row + (i == 4 ? -1 : 1);
-            if (row < 0 || to < 0 || to >= m_selected->count())
-                return;
-            m_selected->insertItem(to, m_selected->takeItem(row));
-            m_selected->setCurrentRow(to);
-            updateFieldButtons();
-        });
-    connect(m_available, &QListWidget::itemDoubleClicked, this,
-            [=, this](QListWidgetItem* item) { m_selected->addItem(m_available->takeItem(m_available->row(item))); updateFieldButtons(); });
-    connect(m_selected, &QListWidget::itemDoubleClicked, this, [=, this](QListWidgetItem* item) {
-        m_available->addItem(m_selected->takeItem(m_selected->row(item)));
-        m_available->sortItems();
-        updateFieldButtons();
-    });
-    connect(m_available, &QListWidget::itemSelectionChanged, this, &TfrmMakeList::updateFieldButtons);
-    connect(m_selected, &QListWidget::itemSelectionChanged, this, &TfrmMakeList::updateFieldButtons);
-    m_available->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_selected->setSelectionMode(QAbstractItemView::ExtendedSelection);
-
-    auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel("Available Fields", page), 0, 0);
-    lists->addWidget(new QLabel("Selected Fields", page), 0, 2);
-    lists->addWidget(m_available, 1, 0);
-    lists->addLayout(buttons, 1, 1);
-    lists->addWidget(m_selected, 1, 2);
+    m_fieldChooser = new FieldChooserPage(m_kind.dialect.fields.SortedNames(), page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(heading("Which Fields You Would Like To Use?", page));
-    layout->addLayout(lists, 1);
-    updateFieldButtons();
+    layout->addWidget(m_fieldChooser, 1);
     return page;
-}
-
-void TfrmMakeList::updateFieldButtons()
-{
-    const bool availableChosen = !m_available->selectedItems().isEmpty();
-    const bool selectedChosen = !m_selected->selectedItems().isEmpty();
-    const int row = m_selected->currentRow();
-    m_fieldButtons[0]->setEnabled(availableChosen);
-    m_fieldButtons[1]->setEnabled(m_available->count() > 0);
-    m_fieldButtons[2]->setEnabled(selectedChosen);
-    m_fieldButtons[3]->setEnabled(m_selected->count() > 0);
-    m_fieldButtons[4]->setEnabled(selectedChosen && row > 0);
-    m_fieldButtons[5]->setEnabled(selectedChosen && row >= 0 && row + 1 < m_selected->count());
 }
 
 void TfrmMakeList::SetListType(ListType type)
@@ -351,8 +279,7 @@ void TfrmMakeList::SetChoice(Choice choice, const QString& templateName)
 
 void TfrmMakeList::SetSelectedFields(const QStringList& fields)
 {
-    m_selected->clear();
-    m_selected->addItems(fields);
+    m_fieldChooser->SetSelectedFields(fields);
 }
 
 bool TfrmMakeList::isHtml() const
@@ -467,7 +394,7 @@ void TfrmMakeList::Next()
     }
     case 2:
     case 5: {
-        const QStringList fields = itemTexts(*m_selected);
+        const QStringList fields = m_fieldChooser->SelectedFields();
         if (fields.isEmpty()) {
             m_dialogs->Inform(this, kChooseFields);
             return;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class FieldChooserPage;
 class MainServices;
 class MakeListDialogs;
 class HtmlTemplateEditor;
@@ -91,7 +92,6 @@ private:
     void importText(bool header);
     void deleteTemplate();
     void renameTemplate();
-    void updateFieldButtons();
 
     MainServices& m_services;
     TRegObject& m_settings;
@@ -111,9 +111,7 @@ private:
     QListWidget* m_useList;
     QPushButton* m_deleteTemplate;
     QPushButton* m_renameTemplate;
-    QListWidget* m_available;
-    QListWidget* m_selected;
-    QList<QPushButton*> m_fieldButtons; // add, add all, remove, remove all, up, down
+    FieldChooserPage* m_fieldChooser;
     PlainTemplateEditor* m_plain;
     HtmlTemplateEditor* m_html;
     QPushButton* m_previous;
