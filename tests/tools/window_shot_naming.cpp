@@ -91,7 +91,7 @@ std::unique_ptr<QWidget> filenameToTagWizard()
                         }),
                         -1);
     window->Prepare();
-    window->resize(980, 600);
+    window->resize(1100, 660);
     return window;
 }
 
