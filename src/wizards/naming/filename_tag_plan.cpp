@@ -67,8 +67,7 @@ FilenameTagPlan FilenameTagPlan::Plan(const QStringList& files, const QList<int>
 
 void FilenameTagPlan::SetValue(int index, int marker, const QString& value)
 {
-    if (index < 0 || index >= int(m_steps.size()) || marker < 0 ||
-        marker >= FilenameFields::kCount)
+    if (index < 0 || index >= int(m_steps.size()) || marker < 0 || marker >= FilenameFields::kCount)
         return;
     FilenameFields& fields = m_steps[std::size_t(index)].fields;
     fields.values[std::size_t(marker)] = value;
@@ -77,8 +76,7 @@ void FilenameTagPlan::SetValue(int index, int marker, const QString& value)
 
 void FilenameTagPlan::UnsetValue(int index, int marker)
 {
-    if (index < 0 || index >= int(m_steps.size()) || marker < 0 ||
-        marker >= FilenameFields::kCount)
+    if (index < 0 || index >= int(m_steps.size()) || marker < 0 || marker >= FilenameFields::kCount)
         return;
     FilenameFields& fields = m_steps[std::size_t(index)].fields;
     fields.values[std::size_t(marker)].clear();
@@ -141,7 +139,9 @@ TagEdits FilenameTagPlan::EditsFor(const FilenameFields& fields, int fileCount,
             return;
         }
         const bool track = marker == kTrack;
-        const auto number = [track](const TMP3Object& m) { return track ? m.TrackNo() : m.DiscNo(); };
+        const auto number = [track](const TMP3Object& m) {
+            return track ? m.TrackNo() : m.DiscNo();
+        };
         const auto of = [track](const TMP3Object& m) { return track ? m.TrackOf() : m.DiscOf(); };
         const auto setNumber = [track](TMP3Object& m, int n) {
             track ? m.SetTrackNo(n) : m.SetDiscNo(n);
@@ -225,10 +225,10 @@ std::vector<FileResult> FilenameTagPlan::Perform(const TagWriter& writer,
         const Step& step = m_steps[std::size_t(i)];
         progress.StepFile(i + 1, total);
         if (!step.matched) {
-            results.push_back({step.file, Result::failure(QString("%1: Format not valid (\"%2\" "
-                                                                  "on \"%3\")")
-                                                              .arg(step.file, step.format,
-                                                                   step.nameText))});
+            results.push_back(
+                {step.file, Result::failure(QString("%1: Format not valid (\"%2\" "
+                                                    "on \"%3\")")
+                                                .arg(step.file, step.format, step.nameText))});
             continue;
         }
         const TagEdits edits = EditsFor(step.fields, total);

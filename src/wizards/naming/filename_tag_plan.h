@@ -24,7 +24,7 @@ struct FilenameExtraFields
 {
     std::optional<QString> genre; // a name of the genre table
     std::optional<QString> definedGenre;
-    std::optional<QString> media; // a name of the media-type table
+    std::optional<QString> media;         // a name of the media-type table
     std::optional<QString> recordingDate; // "MM-DD"
     std::optional<QString> releaseDate;
     std::optional<int> totalTracks;

@@ -32,7 +32,8 @@ ByteVector body(std::initializer_list<std::string> parts)
 // The frames no field of the wizard shows, as their bodies stand on disk.
 const ByteVector kNotes = body({std::string("\0deuNotes\0Zweite Zeile", 22)});
 const ByteVector kUserText = body({std::string("\0Catalog\0XR-7", 13)});
-const ByteVector kPicture = body({std::string("\0image/png\0\x03\0", 13), "\x89PNG-not-a-real-one"});
+const ByteVector kPicture =
+    body({std::string("\0image/png\0\x03\0", 13), "\x89PNG-not-a-real-one"});
 
 ByteVector v1Tag()
 {
@@ -56,17 +57,15 @@ ByteVector v1Tag()
 QString makeFile(const QTemporaryDir& dir)
 {
     const QString file = dir.path() + "/song.mp3";
-    writeFile(file, cat({tagV23({frameV23("TIT2", textBody("Old")),
-                                 frameV23("TPE1", textBody("Artist")),
-                                 frameV23("TALB", textBody("Album")),
-                                 frameV23("TRCK", textBody("3/9")),
-                                 frameV23("TYER", textBody("1999")),
-                                 frameV23("TCON", textBody("(17)")),
-                                 frameV23("TBPM", textBody("120")),
-                                 frameV23("COMM", body({std::string("\0eng\0Liner", 10)})),
-                                 frameV23("COMM", kNotes), frameV23("TXXX", kUserText),
-                                 frameV23("APIC", kPicture)}),
-                         frames(StreamSpec{}), v1Tag()}));
+    writeFile(file,
+              cat({tagV23({frameV23("TIT2", textBody("Old")), frameV23("TPE1", textBody("Artist")),
+                           frameV23("TALB", textBody("Album")), frameV23("TRCK", textBody("3/9")),
+                           frameV23("TYER", textBody("1999")), frameV23("TCON", textBody("(17)")),
+                           frameV23("TBPM", textBody("120")),
+                           frameV23("COMM", body({std::string("\0eng\0Liner", 10)})),
+                           frameV23("COMM", kNotes), frameV23("TXXX", kUserText),
+                           frameV23("APIC", kPicture)}),
+                   frames(StreamSpec{}), v1Tag()}));
     return file;
 }
 
@@ -86,56 +85,48 @@ void setField(FilenameFields& f, int marker, const QString& value)
 TEST(FilenameTagPlanEdits, SetEmptyRemovesUnsetKeeps)
 {
     const Case cases[] = {
-        {"title set",
-         [](auto& f, auto&) { setField(f, kTitle, "New"); },
+        {"title set", [](auto& f, auto&) { setField(f, kTitle, "New"); },
          [](const TMP3Object& m) {
              EXPECT_EQ(m.GetFrameText("TIT2"), "New");
              EXPECT_EQ(m.GetV1Title(), "New");
              EXPECT_EQ(m.GetFrameText("TALB"), "Album");
              EXPECT_EQ(m.GetV1Album(), "Album");
          }},
-        {"album cleared",
-         [](auto& f, auto&) { setField(f, kAlbum, ""); },
+        {"album cleared", [](auto& f, auto&) { setField(f, kAlbum, ""); },
          [](const TMP3Object& m) {
              EXPECT_EQ(m.GetFrameText("TALB"), "");
              EXPECT_EQ(m.GetV1Album(), "");
              EXPECT_EQ(m.GetFrameText("TIT2"), "Old");
              EXPECT_EQ(m.GetV1Title(), "Old");
          }},
-        {"album holds a value but was never set",
-         [](auto& f, auto&) { f.values[kAlbum] = ""; },
+        {"album holds a value but was never set", [](auto& f, auto&) { f.values[kAlbum] = ""; },
          [](const TMP3Object& m) {
              EXPECT_EQ(m.GetFrameText("TALB"), "Album");
              EXPECT_EQ(m.GetV1Album(), "Album");
          }},
-        {"track cleared",
-         [](auto& f, auto&) { setField(f, kTrack, ""); },
+        {"track cleared", [](auto& f, auto&) { setField(f, kTrack, ""); },
          [](const TMP3Object& m) {
              EXPECT_EQ(m.TrackNo(), 0);
              EXPECT_EQ(m.GetFrameText("TRCK"), "");
              EXPECT_EQ(m.GetV1TrackText(), "");
          }},
-        {"track number keeps the total",
-         [](auto& f, auto&) { setField(f, kTrack, "5"); },
+        {"track number keeps the total", [](auto& f, auto&) { setField(f, kTrack, "5"); },
          [](const TMP3Object& m) {
              EXPECT_EQ(m.TrackNo(), 5);
              EXPECT_EQ(m.TrackOf(), 9);
              EXPECT_EQ(m.GetV1Track(), 5);
          }},
-        {"total alone",
-         [](auto&, auto& x) { x.totalTracks = 12; },
+        {"total alone", [](auto&, auto& x) { x.totalTracks = 12; },
          [](const TMP3Object& m) {
              EXPECT_EQ(m.TrackNo(), 3);
              EXPECT_EQ(m.TrackOf(), 12);
          }},
-        {"recording year cleared",
-         [](auto& f, auto&) { setField(f, kRecordingYear, ""); },
+        {"recording year cleared", [](auto& f, auto&) { setField(f, kRecordingYear, ""); },
          [](const TMP3Object& m) {
              EXPECT_EQ(m.GetRecordingYear(), "");
              EXPECT_EQ(m.GetV1Year(), "");
          }},
-        {"tempo cleared",
-         [](auto& f, auto&) { setField(f, kBPM, ""); },
+        {"tempo cleared", [](auto& f, auto&) { setField(f, kBPM, ""); },
          [](const TMP3Object& m) { EXPECT_EQ(m.GetFrameText("TBPM"), ""); }},
         {"subtitle set and publisher cleared (absent already)",
          [](auto& f, auto&) {
@@ -202,8 +193,8 @@ TEST(FilenameTagPlanEdits, NothingSetMakesNoEdit)
 TEST(FilenameTagPlan, OnlyTheValuesTheNameGaveAreSetAndTheUserMayClearOne)
 {
     // "%00 - %01" on "Artist - " gives an empty title: that leaves the file's title alone.
-    FilenameTagPlan plan = FilenameTagPlan::Plan({"/m/Artist - .mp3", "/m/Band - Song.mp3"},
-                                                 {0, 1}, {"%00 - %01"}, false);
+    FilenameTagPlan plan = FilenameTagPlan::Plan({"/m/Artist - .mp3", "/m/Band - Song.mp3"}, {0, 1},
+                                                 {"%00 - %01"}, false);
     ASSERT_EQ(plan.MatchedCount(), 2);
     const FilenameFields& first = plan.steps()[0].fields;
     EXPECT_TRUE(first.set[kArtist]);

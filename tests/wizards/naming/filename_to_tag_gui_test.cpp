@@ -18,15 +18,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QSpinBox>
 #include <QtTest>
 
 using namespace batchfixtures;
@@ -124,7 +124,8 @@ private slots:
         QCOMPARE(second->GetFrameText("TCOM"), std::string("Composer"));
         QVERIFY(services.progressTexts.join('|').contains("File 2 of 2"));
         // No cache file is left behind.
-        QCOMPARE(QDir(GetTagCacheFolder(settings)).entryList({"*.ID3?"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(GetTagCacheFolder(settings)).entryList({"*.ID3?"}, QDir::Files),
+                 QStringList());
     }
 
     void allStopsAtANameThatDoesNotFitAndCancelWritesNothing()
@@ -172,14 +173,13 @@ private slots:
         settings.SetFilenameToTagSaveID32(true);
         const ByteVector notes = {0, 'd', 'e', 'u', 'N', 'o', 't', 'e', 's', 0, 'Z', 'w', 'e', 'i'};
         const ByteVector user = {0, 'C', 'a', 't', 0, 'X', 'R', '-', '7'};
-        const ByteVector picture = {0, 'i', 'm', 'a', 'g', 'e', '/', 'p', 'n', 'g', 0, 3, 0,
-                                    0x89, 'P', 'N', 'G', 1, 2, 3};
+        const ByteVector picture = {0, 'i', 'm', 'a',  'g', 'e', '/', 'p', 'n', 'g',
+                                    0, 3,   0,   0x89, 'P', 'N', 'G', 1,   2,   3};
         const QString file = music.path() + "/Band - Song.mp3";
         writeFile(file, cat({tagV23({frameV23("TIT2", textBody("old")),
                                      frameV23("TALB", textBody("Album")),
-                                     frameV23("TPUB", textBody("Label")),
-                                     frameV23("COMM", notes), frameV23("TXXX", user),
-                                     frameV23("APIC", picture)}),
+                                     frameV23("TPUB", textBody("Label")), frameV23("COMM", notes),
+                                     frameV23("TXXX", user), frameV23("APIC", picture)}),
                              frames(StreamSpec{})}));
 
         FakeServices services;

@@ -5,40 +5,32 @@
 #include "base/settings/reg_object.h"
 #include "base/ui/batch_progress_window.h"
 #include "base/ui/components/labelled_combo_box.h"
-#include "base/ui/components/labelled_edit.h"
-#include "base/ui/components/labelled_mask_edit.h"
-#include "base/ui/components/labelled_track.h"
 #include "base/ui/main_services.h"
 #include "player/player_control.h"
 #include "tagging/tag_commit.h"
 #include "tagging/tag_writer.h"
 #include "tags/mp3/mp3_object.h"
-#include "tags/tables/genre_object.h"
-#include "tags/tables/media_object.h"
-#include "tools/bpm_counter.h"
 #include "tools/ui/frm_bpm.h"
 #include "wizards/naming/filename_templates.h"
+#include "wizards/naming/ui/filename_to_tag_fields.h"
 #include "wizards/naming/ui/naming_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+using namespace filenametotag;
 
 namespace {
 
@@ -46,150 +38,9 @@ using F = SimpleField;
 
 constexpr int kWriteAnimation = 1;
 
-// The fields of the step page in the order of the form, the marker that fills each (-1: none)
-// and the value history its drop-down offers.
-struct FieldSpec
-{
-    SimpleField field;
-    int marker;
-    const char* objectName;
-    const char* caption;
-    const char* history;
-};
-const FieldSpec kFieldSpecs[] = {
-    {F::Artist, kArtist, "cbArtist", "Artist/Group", "tblArtists"},
-    {F::Title, kTitle, "cbTitle", "Title", "tblTitles"},
-    {F::Subtitle, kSubtitle, "cbSubtitle", "Sub-Title", "tblSubtitles"},
-    {F::Remix, kRemix, "cbRemix", "Remix", "tblRemixes"},
-    {F::TitleSort, kTitleSort, "edtTitleSort", "Title Sort Order", nullptr},
-    {F::Comment, kComment, "edtComment", "Comment", nullptr},
-    {F::Album, kAlbum, "cbAlbum", "Album", "tblAlbums"},
-    {F::Media, -1, "cbMedia", "Media", nullptr},
-    {F::Genre, -1, "cbGenre", "Genre", nullptr},
-    {F::DefinedGenre, -1, "cbDefinedGenre", "Defined Genre", "tblGenreDef"},
-    {F::RecordingYear, kRecordingYear, "edtRecordingYear", "Recording Year", nullptr},
-    {F::RecordingDate, -1, "edtRecordingDate", "Date", nullptr},
-    {F::ReleaseYear, kReleaseYear, "edtReleaseYear", "Release Year", nullptr},
-    {F::ReleaseDate, -1, "edtReleaseDate", "Date", nullptr},
-    {F::Track, kTrack, "edtTrack", "Current Track / Total Tracks", nullptr},
-    {F::Disc, kDisc, "edtCD", "Current CD / Total CDs", nullptr},
-    {F::BPM, kBPM, "edtBPM", "BPM", nullptr},
-    {F::EncodedBy, kEncodedBy, "cbEncodedBy", "Encoded By", "tblEncodedBy"},
-    {F::SoftwareSettings, kSoftware, "cbSoftwareSettings", "Software Sett.", "tblEncodedUsing"},
-    {F::Copyright, kCopyright, "cbCopyright", "Copyright \u00a9", "tblCopyrights"},
-    {F::Publisher, kPublisher, "cbPublisher", "Publisher", "tblCopyrights"},
-    {F::Produced, kProduced, "edtProduced", "Produced", nullptr},
-};
-
-bool inBothTags(SimpleField field)
-{
-    return field == F::Artist || field == F::Title || field == F::Comment || field == F::Album ||
-           field == F::Genre || field == F::RecordingYear || field == F::Track;
-}
-
-bool isTextField(SimpleField field)
-{
-    switch (field) {
-    case F::Genre:
-    case F::Media:
-    case F::RecordingYear:
-    case F::RecordingDate:
-    case F::ReleaseYear:
-    case F::ReleaseDate:
-    case F::Track:
-    case F::Disc:
-    case F::BPM:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// A masked date or tempo with no digit other than 0: no value.
-bool isBlankMask(const QString& text)
-{
-    static const QRegularExpression blank("^[0 .,:-]*$");
-    return blank.match(text).hasMatch();
-}
-
-QStringList sortedNames(const std::vector<std::string>& list)
-{
-    QStringList out;
-    for (const std::string& name : list)
-        out.append(QString::fromStdString(name));
-    out.sort(Qt::CaseInsensitive);
-    return out;
-}
-
-// The file's own value of a field, as the field shows it.
-QString ownValue(const TMP3Object& m, SimpleField field)
-{
-    const auto q = [](const std::string& s) { return QString::fromStdString(s).trimmed(); };
-    switch (field) {
-    case F::Artist:
-        return q(m.GetArtist());
-    case F::Title:
-        return q(m.GetTitle());
-    case F::Subtitle:
-        return q(m.GetFrameText("TIT3"));
-    case F::Remix:
-        return q(m.GetFrameText("TPE4"));
-    case F::TitleSort:
-        return q(m.GetFrameText("TSOT"));
-    case F::Comment:
-        return q(m.GetComment());
-    case F::Album:
-        return q(m.GetAlbum());
-    case F::Media:
-        return q(m.GetMediaType());
-    case F::Genre:
-        return m.HasID3v2() ? q(m.GetGenreText()) : q(m.GetV1GenreName());
-    case F::DefinedGenre:
-        return q(m.GetGenreRefinement());
-    case F::RecordingYear:
-        return q(m.GetYear());
-    case F::RecordingDate:
-        return q(m.GetRecordingDate());
-    case F::ReleaseYear:
-        return q(m.GetReleaseYear());
-    case F::ReleaseDate:
-        return q(m.GetReleaseDate());
-    case F::Track: {
-        const int n = m.HasID3v2() ? m.TrackNo() : m.GetV1Track() == 255 ? 0 : m.GetV1Track();
-        const int of = m.HasID3v2() ? m.TrackOf() : 0;
-        return n > 0 || of > 0 ? QString("%1/%2").arg(n).arg(of) : QString();
-    }
-    case F::Disc:
-        return m.DiscNo() > 0 || m.DiscOf() > 0 ? QString("%1/%2").arg(m.DiscNo()).arg(m.DiscOf())
-                                                 : QString();
-    case F::BPM:
-        return q(m.GetBPM());
-    case F::EncodedBy:
-        return q(m.GetFrameText("TENC"));
-    case F::SoftwareSettings:
-        return q(m.GetFrameText("TSSE"));
-    case F::Copyright:
-        return q(m.GetFrameText("TCOP"));
-    case F::Publisher:
-        return q(m.GetFrameText("TPUB"));
-    case F::Produced:
-        return q(m.GetFrameText("TPRO"));
-    }
-    return {};
-}
-
-int markerOf(SimpleField field)
-{
-    for (const FieldSpec& spec : kFieldSpecs)
-        if (spec.field == field)
-            return spec.marker;
-    return -1;
-}
-
 } // namespace
 
-TfrmFilenameToTag::TfrmFilenameToTag(MainServices& services, TRegObject& settings,
-                                     QWidget* parent)
+TfrmFilenameToTag::TfrmFilenameToTag(MainServices& services, TRegObject& settings, QWidget* parent)
     : QDialog(parent), m_services(services), m_settings(settings),
       m_dialogs(std::make_unique<NamingDialogs>())
 {
@@ -395,149 +246,12 @@ QWidget* TfrmFilenameToTag::makeStepPage()
     options->addStretch();
     top->addLayout(options, 4, 1);
 
-    auto* fieldsBox = new QGroupBox("Fields", page);
-    auto* grid = new QGridLayout(fieldsBox);
-    grid->setVerticalSpacing(2);
-    const auto year = [fieldsBox](const QString& caption) {
-        auto* e = new TLabelledEdit(caption, fieldsBox);
-        e->Editor()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), e));
-        return e;
-    };
-    const auto date = [fieldsBox](const QString& caption) {
-        auto* e = new TLabelledMaskEdit(caption, fieldsBox);
-        e->SetInputMask("99-99;0");
-        return e;
-    };
-    constexpr int kColumns = 3;
-    int at = 0;
-    for (const FieldSpec& spec : kFieldSpecs) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        TLabelledField* widget = nullptr;
-        switch (spec.field) {
-        case F::Genre:
-        case F::Media: {
-            auto* combo =
-                new TLabelledComboBox(caption, TLabelledComboBox::Kind::DropDownList, fieldsBox);
-            combo->setToolTip("<Unable to be read from filename>");
-            combo->SetItems(spec.field == F::Genre ? sortedNames(TGenreObject().Names())
-                                                   : sortedNames(TMediaObject().Names()));
-            widget = combo;
-            break;
-        }
-        case F::RecordingYear:
-        case F::ReleaseYear:
-            widget = year(caption);
-            break;
-        case F::RecordingDate:
-        case F::ReleaseDate:
-            widget = date(caption);
-            break;
-        case F::Track:
-        case F::Disc:
-            widget = new TLabelledTrack(caption, fieldsBox);
-            break;
-        case F::BPM: {
-            auto* bpm = new TLabelledMaskEdit(caption, fieldsBox);
-            bpm->SetInputMask(TLabelledMaskEdit::DecimalMask(3, 2));
-            bpm->SetClearText("00000");
-            widget = bpm;
-            break;
-        }
-        default:
-            if (spec.history) {
-                auto* combo =
-                    new TLabelledComboBox(caption, TLabelledComboBox::Kind::Editable, fieldsBox);
-                combo->setProperty("historyTable", QString(spec.history));
-                widget = combo;
-            } else {
-                widget = new TLabelledEdit(caption, fieldsBox);
-            }
-            break;
-        }
-        widget->setObjectName(spec.objectName);
-        widget->SetSaveBoxVisible(HasSaveBox(spec.field));
-        addField(spec.field, widget);
-
-        auto* cell = new QHBoxLayout;
-        cell->setSpacing(2);
-        cell->addWidget(widget, 1);
-        if (spec.field == F::BPM) {
-            m_bpmEdit = new QPushButton("Edit", fieldsBox);
-            m_bpmEdit->setObjectName("btnBPMEdit");
-            m_bpmEdit->setToolTip("Counts the beats per minute");
-            connect(m_bpmEdit, &QPushButton::clicked, this, [this] {
-                if (const std::optional<QString> tempo = countBPM()) {
-                    Field(F::BPM)->SetText(TBPMCounter::MaskText(*tempo));
-                    Field(F::BPM)->SetSaved(true);
-                }
-            });
-            cell->addWidget(m_bpmEdit, 0, Qt::AlignBottom);
-        }
-        if (spec.marker >= 0) {
-            const QString code = QString("%%1").arg(spec.marker, 2, 10, QChar('0'));
-            auto* add = new QToolButton(fieldsBox);
-            add->setText(code);
-            add->setObjectName("btnAdd" + code.mid(1));
-            add->setToolTip("Copies the field's number into the Template Format box");
-            auto* drop = new QToolButton(fieldsBox);
-            drop->setText("-");
-            drop->setObjectName("btnRemove" + code.mid(1));
-            drop->setToolTip(
-                QString("Removes the field's number (%1) from the Template Format box").arg(code));
-            connect(add, &QToolButton::clicked, this, [this, code] {
-                m_format->setText(m_format->text() + code);
-                formatEdited();
-            });
-            connect(drop, &QToolButton::clicked, this, [this, code] {
-                QString text = m_format->text();
-                const qsizetype i = text.indexOf(code);
-                if (i >= 0)
-                    m_format->setText(text.remove(i, code.size()));
-                formatEdited();
-            });
-            cell->addWidget(add, 0, Qt::AlignBottom);
-            cell->addWidget(drop, 0, Qt::AlignBottom);
-        }
-        grid->addLayout(cell, at / kColumns, at % kColumns);
-        ++at;
-    }
-    for (int c = 0; c < kColumns; ++c)
-        grid->setColumnStretch(c, 1);
-    auto* hint = new QLabel("Use %99 in the Template Format to remove unwanted information from "
-                            "the filename.",
-                            fieldsBox);
-    grid->addWidget(hint, (at + kColumns - 1) / kColumns, 0, 1, kColumns);
+    QGroupBox* fieldsBox = makeFieldsBox(page);
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(fieldsBox, 1);
     return page;
-}
-
-void TfrmFilenameToTag::addField(SimpleField field, TLabelledField* widget)
-{
-    m_fields[field] = widget;
-    // A year, date, tempo or position the user types is meant to be written: its save box
-    // follows. The box itself stays the user's to clear.
-    connect(widget, &TLabelledField::changed, this, [this, field, widget] {
-        if (widget->IsSaveBoxVisible() && widget->Text() != m_lastText[field])
-            widget->SetSaved(true);
-        m_lastText[field] = widget->Text();
-    });
-    if (isTextField(field))
-        connect(widget, &TLabelledField::left, this, [this, widget] {
-            if (m_capitalizer->isChecked() && !widget->Text().isEmpty())
-                widget->SetText(m_services.ApplyTextTransforms(widget->Text()));
-        });
-}
-
-TLabelledField* TfrmFilenameToTag::FieldBox(int marker) const
-{
-    for (const FieldSpec& spec : kFieldSpecs)
-        if (spec.marker == marker)
-            return m_fields.at(spec.field);
-    return nullptr;
 }
 
 QWidget* TfrmFilenameToTag::makePreviewPage()
@@ -619,7 +333,8 @@ void TfrmFilenameToTag::autoSelect()
     if (m_current < 1 || m_current > int(m_files.size()))
         return;
     const QString folder = FilenameTemplateFolder();
-    const QString name = NameText(m_files[std::size_t(m_current - 1)].file, m_fullPath->isChecked());
+    const QString name =
+        NameText(m_files[std::size_t(m_current - 1)].file, m_fullPath->isChecked());
     QStringList matching;
     for (const QString& t : ListFilenameTemplates(folder)) {
         QString format;
@@ -645,7 +360,8 @@ void TfrmFilenameToTag::autoSelect()
 void TfrmFilenameToTag::showStep()
 {
     const int count = int(m_files.size());
-    m_heading->setText(QString("Filename to tag wizard - Step %1/%2").arg(m_current).arg(count + 1));
+    m_heading->setText(
+        QString("Filename to tag wizard - Step %1/%2").arg(m_current).arg(count + 1));
     m_progress->setValue(m_current);
     if (m_current > count) {
         fillPreview();
@@ -685,145 +401,11 @@ void TfrmFilenameToTag::showStep()
     updateEnabled();
 }
 
-void TfrmFilenameToTag::loadOwnTags(const FileState& state)
-{
-    TMP3Object own(ReadMP3Options(m_settings));
-    const bool read = bool(own.LoadFromFile(LocalPath(state.file), false));
-    for (auto& [field, widget] : m_fields) {
-        const bool locked =
-            widget->IsLocked() ||
-            (field == F::Track || field == F::Disc
-                 ? static_cast<TLabelledTrack*>(widget)->IsCurrentLocked()
-                 : false);
-        QString value = read && !locked ? ownValue(own, field) : QString();
-        if (!value.isEmpty()) {
-            if (field == F::BPM)
-                value = TBPMCounter::MaskText(value);
-            else if (isTextField(field))
-                value = transformed(value);
-            widget->SetText(value);
-            widget->SetSaved(HasSaveBox(field));
-        }
-        widget->Remember();
-    }
-}
-
-bool TfrmFilenameToTag::loadEarlierCaches(FileState& state)
-{
-    const SimpleCacheFiles caches{cacheFile(state.file, ".ID32"), cacheFile(state.file, ".ID31")};
-    if (state.cached || (!QFileInfo(caches.id3v2).isFile() && !QFileInfo(caches.id3v1).isFile()))
-        return false;
-    SimpleCachedTags cached;
-    if (Result read = ReadSimpleCachedTags(caches, ReadMP3Options(m_settings), cached); !read.ok())
-        m_dialogs->ShowError(this, read.text());
-    if (!cached.hasID3v1 && !cached.hasID3v2)
-        return false;
-    state.earlierCaches = true;
-    m_saveV1->setChecked(cached.hasID3v1);
-    m_saveV2->setChecked(cached.hasID3v2);
-    for (const auto& [field, value] : cached.values) {
-        TLabelledField* widget = m_fields.at(field);
-        if (widget->IsLocked() || value.text.isEmpty())
-            continue;
-        widget->SetText(field == F::BPM ? TBPMCounter::MaskText(value.text) : value.text);
-        widget->SetSaved(value.save);
-    }
-    return true;
-}
-
-void TfrmFilenameToTag::restoreVisit(const FileState& state)
-{
-    m_saveV1->setChecked(state.saveV1);
-    m_saveV2->setChecked(state.saveV2);
-    const auto show = [this](SimpleField field, const QString& text) {
-        TLabelledField* widget = m_fields.at(field);
-        if (widget->IsLocked())
-            return;
-        widget->SetText(text);
-        widget->SetSaved(HasSaveBox(field));
-    };
-    const auto position = [&](SimpleField field, int marker, std::optional<int> total) {
-        auto* widget = static_cast<TLabelledTrack*>(m_fields.at(field));
-        const bool set = state.fields.set[std::size_t(marker)];
-        if (!set && !total)
-            return;
-        const int n = set ? state.fields.values[std::size_t(marker)].toInt() : widget->Current();
-        show(field, QString("%1/%2").arg(n).arg(total.value_or(widget->Total())));
-    };
-    for (const FieldSpec& spec : kFieldSpecs)
-        if (spec.marker >= 0 && spec.field != F::Track && spec.field != F::Disc &&
-            state.fields.set[std::size_t(spec.marker)]) {
-            const QString& value = state.fields.values[std::size_t(spec.marker)];
-            show(spec.field, spec.field == F::BPM && !value.isEmpty() ? TBPMCounter::MaskText(value)
-                                                                      : value);
-        }
-    position(F::Track, kTrack, state.extras.totalTracks);
-    position(F::Disc, kDisc, state.extras.totalDiscs);
-    const std::pair<SimpleField, const std::optional<QString>*> extras[] = {
-        {F::Genre, &state.extras.genre},
-        {F::DefinedGenre, &state.extras.definedGenre},
-        {F::Media, &state.extras.media},
-        {F::RecordingDate, &state.extras.recordingDate},
-        {F::ReleaseDate, &state.extras.releaseDate}};
-    for (const auto& [field, value] : extras)
-        if (*value)
-            show(field, **value);
-}
-
-bool TfrmFilenameToTag::matchCurrent()
-{
-    FilenameFields fields;
-    const bool ok = MatchTemplate(m_nameText->text(), m_format->text(), fields);
-    if (ok) {
-        m_result->setText("Format OK");
-        m_result->setStyleSheet("color: green");
-        m_message->clear();
-        for (const FieldSpec& spec : kFieldSpecs) {
-            if (spec.marker < 0)
-                continue;
-            const QString& value = fields.values[std::size_t(spec.marker)];
-            TLabelledField* widget = m_fields.at(spec.field);
-            if (value.isEmpty() || widget->IsLocked())
-                continue;
-            switch (spec.field) {
-            case F::Track:
-            case F::Disc: {
-                // A position also gives its total: the file's own, or the number of files.
-                auto* position = static_cast<TLabelledTrack*>(widget);
-                const int n = value.toInt();
-                position->SetCurrent(n);
-                if (n > 0 && position->Total() < 1)
-                    position->SetTotal(int(m_files.size()));
-                break;
-            }
-            case F::BPM:
-                widget->SetText(TBPMCounter::MaskText(value));
-                break;
-            case F::RecordingYear:
-            case F::ReleaseYear:
-                widget->SetText(value);
-                break;
-            default:
-                widget->SetText(fromName(value));
-                break;
-            }
-            widget->SetSaved(HasSaveBox(spec.field));
-            m_touched[spec.field] = true;
-        }
-    } else {
-        m_result->setText("Format not valid");
-        m_result->setStyleSheet("color: maroon");
-        m_message->setText("Adjust the template");
-    }
-    m_next->setEnabled(ok);
-    m_all->setEnabled(ok && m_current < int(m_files.size()));
-    return ok;
-}
-
 void TfrmFilenameToTag::formatEdited()
 {
     const QString name = FindTemplateByFormat(FilenameTemplateFolder(), m_format->text());
-    m_templates->setCurrentIndex(name.isEmpty() ? m_templates->count() - 1 : m_templates->findText(name));
+    m_templates->setCurrentIndex(name.isEmpty() ? m_templates->count() - 1
+                                                : m_templates->findText(name));
     const QString format = m_format->text();
     if (m_current <= int(m_files.size()))
         m_files[std::size_t(m_current - 1)].format = format;
@@ -862,86 +444,6 @@ void TfrmFilenameToTag::saveCurrentFile()
         removeCaches(state);
         state.cached = false;
     }
-}
-
-void TfrmFilenameToTag::keepCurrentValues()
-{
-    if (m_current < 1 || m_current > int(m_files.size()))
-        return;
-    FileState& state = m_files[std::size_t(m_current - 1)];
-    state.format = m_format->text();
-    state.visited = true;
-    state.fields = FilenameFields();
-    state.extras = FilenameExtraFields();
-    state.saveV1 = m_saveV1->isChecked();
-    state.saveV2 = m_saveV2->isChecked();
-    // What is written: the values the name gave, the user changed (a field emptied on purpose
-    // is taken away), or a lock carries along; a year, date, tempo or position only while its
-    // save box is checked.
-    const auto setMarker = [&state](int marker, const QString& value) {
-        state.fields.values[std::size_t(marker)] = value;
-        state.fields.set[std::size_t(marker)] = true;
-    };
-    for (auto& [field, widget] : m_fields) {
-        if (!m_touched[field] && !widget->IsChanged() && !widget->IsLocked())
-            continue;
-        if (HasSaveBox(field) && !widget->IsSaved())
-            continue;
-        QString text = widget->Text().trimmed();
-        switch (field) {
-        case F::Track:
-        case F::Disc: {
-            auto* position = static_cast<TLabelledTrack*>(widget);
-            setMarker(markerOf(field),
-                      position->Current() > 0 ? QString::number(position->Current()) : QString());
-            (field == F::Track ? state.extras.totalTracks : state.extras.totalDiscs) =
-                position->Total();
-            break;
-        }
-        case F::Genre:
-            state.extras.genre = text;
-            break;
-        case F::DefinedGenre:
-            state.extras.definedGenre = text;
-            break;
-        case F::Media:
-            state.extras.media = text;
-            break;
-        case F::RecordingDate:
-        case F::ReleaseDate:
-            (field == F::RecordingDate ? state.extras.recordingDate : state.extras.releaseDate) =
-                isBlankMask(text) ? QString() : text;
-            break;
-        case F::BPM:
-            setMarker(kBPM, isBlankMask(text) ? QString() : text);
-            break;
-        default:
-            setMarker(markerOf(field), text);
-            break;
-        }
-    }
-}
-
-void TfrmFilenameToTag::addToHistories()
-{
-    for (auto& [field, widget] : m_fields) {
-        auto* combo = qobject_cast<TLabelledComboBox*>(widget);
-        const QString table = combo ? combo->property("historyTable").toString() : QString();
-        const QString text = table.isEmpty() ? QString() : transformed(widget->Text().trimmed());
-        if (text.isEmpty())
-            continue;
-        m_services.AddValueHistory(table, text);
-        if (!combo->Items().contains(text))
-            combo->SetItems(combo->Items() << text);
-    }
-}
-
-void TfrmFilenameToTag::updateEnabled()
-{
-    const bool any = m_saveV1->isChecked() || m_saveV2->isChecked();
-    for (auto& [field, widget] : m_fields)
-        widget->setEnabled(inBothTags(field) ? any : m_saveV2->isChecked());
-    m_bpmEdit->setEnabled(m_saveV2->isChecked());
 }
 
 void TfrmFilenameToTag::btnNextClick()
@@ -1051,11 +553,13 @@ void TfrmFilenameToTag::editPreviewRow()
     if (row < 0)
         return;
     FileState& state = m_files[std::size_t(row)];
-    const TagEdits edits = FilenameTagPlan::EditsFor(state.fields, int(m_files.size()), state.extras);
+    const TagEdits edits =
+        FilenameTagPlan::EditsFor(state.fields, int(m_files.size()), state.extras);
     const QString v2 = state.saveV2 ? cacheFile(state.file, ".ID32") : QString();
     const QString v1 = state.saveV1 ? cacheFile(state.file, ".ID31") : QString();
     if (!state.cached) {
-        if (Result prepared = PrepareCachedTags(state.file, edits, ReadMP3Options(m_settings), v2, v1);
+        if (Result prepared =
+                PrepareCachedTags(state.file, edits, ReadMP3Options(m_settings), v2, v1);
             !prepared) {
             m_dialogs->ShowError(this, prepared.text());
             return;
@@ -1080,18 +584,21 @@ void TfrmFilenameToTag::editPreviewRow()
 
 void TfrmFilenameToTag::btnFinishClick()
 {
-    const auto writable = [this](const QString& file) { return m_services.WaitUntilWritable(file); };
+    const auto writable = [this](const QString& file) {
+        return m_services.WaitUntilWritable(file);
+    };
     const TagCommitOptions commitOptions = ReadTagCommitOptions(m_settings);
     const int total = int(m_files.size());
     {
-        BatchProgressWindow progress(m_services, nullptr, "Writing tags...", kWriteAnimation, total);
+        BatchProgressWindow progress(m_services, nullptr, "Writing tags...", kWriteAnimation,
+                                     total);
         for (int i = 0; i < total && !progress.StopRequested(); ++i) {
             const FileState& state = m_files[std::size_t(i)];
             progress.StepFile(i + 1, total);
             if (state.cached) {
-                const TagCommitResult commit = CommitCachedTags(
-                    state.file, cacheFile(state.file, ".ID32"), cacheFile(state.file, ".ID31"),
-                    commitOptions, writable);
+                const TagCommitResult commit =
+                    CommitCachedTags(state.file, cacheFile(state.file, ".ID32"),
+                                     cacheFile(state.file, ".ID31"), commitOptions, writable);
                 FileResult r{state.file, {}};
                 for (const QString& m : commit.messages)
                     commit.ok ? r.result.note(m) : r.result.fail(m);
@@ -1158,7 +665,8 @@ void TfrmFilenameToTag::deleteTemplate()
 {
     const QString name = m_templates->currentText();
     if (name.isEmpty() ||
-        !m_dialogs->AskYesNo(this, QString("Are you sure you want to delete the template \"%1\"?").arg(name)))
+        !m_dialogs->AskYesNo(
+            this, QString("Are you sure you want to delete the template \"%1\"?").arg(name)))
         return;
     if (Result r = DeleteFilenameTemplate(FilenameTemplateFolder(), name); !r)
         m_dialogs->ShowError(this, r.text());

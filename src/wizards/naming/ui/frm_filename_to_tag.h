@@ -18,6 +18,7 @@ class MainServices;
 class NamingDialogs;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -81,6 +82,7 @@ private:
     };
 
     QWidget* makeStepPage();
+    QGroupBox* makeFieldsBox(QWidget* page);
     QWidget* makePreviewPage();
     void showStep();
     bool matchCurrent();
