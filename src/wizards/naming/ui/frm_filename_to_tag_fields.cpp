@@ -327,7 +327,13 @@ void TfrmFilenameToTag::keepCurrentValues()
         state.fields.set[std::size_t(marker)] = true;
     };
     for (auto& [field, widget] : m_fields) {
-        if (!m_touched[field] && !widget->IsChanged() && !widget->IsLocked())
+        // A lock carries a value along; an empty locked field takes nothing away from the
+        // files it passes.
+        const QString shown = widget->Text().trimmed();
+        const bool masked = field == F::BPM || field == F::RecordingDate || field == F::ReleaseDate;
+        const bool carried =
+            widget->IsLocked() && !shown.isEmpty() && !(masked && isBlankMask(shown));
+        if (!m_touched[field] && !widget->IsChanged() && !carried)
             continue;
         if (HasSaveBox(field) && !widget->IsSaved())
             continue;
