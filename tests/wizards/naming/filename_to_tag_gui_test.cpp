@@ -299,7 +299,12 @@ private slots:
         wizard.findChild<QToolButton*>("btnWordReplacer")->click();
         QCOMPARE(services.transformPagesShown, QList<int>{0});
 
+        // The file has an ID3v2 tag only: the box of ID3v1 follows, and the user ticks it here.
+        auto* saveV1 = wizard.findChild<QCheckBox*>("chkSaveID31");
+        QVERIFY(!saveV1->isChecked());
+        saveV1->setChecked(true);
         wizard.btnNextClick();
+        QVERIFY(!saveV1->isChecked()); // the next file's own tags again
         QVERIFY(services.addedHistory.contains("tblArtists=Some Band"));
         QVERIFY(services.addedHistory.contains("tblTitles=A Song"));
         QVERIFY(artist->findText("Some Band") >= 0);
@@ -312,8 +317,10 @@ private slots:
         QCOMPARE(m->GetBPM().substr(0, 3), std::string("097"));
         QCOMPARE(m->GetTitle(), std::string("A Song"));
         QCOMPARE(int(m->GetV1Track()), 3);
-        // The second file's tempo was never given: it stays without one.
+        // The second file's tempo was never given: it stays without one, and it keeps having
+        // no ID3v1 tag.
         QCOMPARE(read(two)->GetBPM(), std::string());
+        QVERIFY(!read(two)->HasID3v1());
     }
 };
 

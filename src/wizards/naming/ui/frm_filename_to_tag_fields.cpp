@@ -192,7 +192,16 @@ void TfrmFilenameToTag::loadOwnTags(const FileState& state)
             widget->SetText(value);
             widget->SetSaved(HasSaveBox(field));
         }
+        // Without an ID3v2 tag there is no total: the files of the wizard are the album.
+        if (field == F::Track && read && own.HasID3v1() && !own.HasID3v2() &&
+            !position->IsTotalLocked())
+            position->SetTotal(int(m_files.size()));
         widget->Remember();
+    }
+    // The tags the file has are the tags it keeps, unless the user ticks another.
+    if (read && (own.HasID3v1() || own.HasID3v2())) {
+        m_saveV1->setChecked(own.HasID3v1());
+        m_saveV2->setChecked(own.HasID3v2());
     }
 }
 
