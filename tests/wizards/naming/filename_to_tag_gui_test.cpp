@@ -322,6 +322,20 @@ private slots:
         QCOMPARE(read(two)->GetBPM(), std::string());
         QVERIFY(!read(two)->HasID3v1());
     }
+    void minimisingTheWizardMinimisesTheApplication()
+    {
+        ScopedOrvaneHome home;
+        TRegObject settings;
+        FakeServices services;
+        QWidget mainWindow;
+        mainWindow.show();
+        TfrmFilenameToTag wizard(services, settings, &mainWindow);
+        wizard.AddFile(makeFile("A - B.mp3"), 0);
+        wizard.Prepare();
+        QVERIFY(!mainWindow.isMinimized());
+        wizard.setWindowState(Qt::WindowMinimized);
+        QVERIFY(mainWindow.isMinimized());
+    }
 };
 
 QTEST_MAIN(FilenameToTagTest)

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,6 +46,7 @@ TfrmFilenameToTag::TfrmFilenameToTag(MainServices& services, TRegObject& setting
       m_dialogs(std::make_unique<NamingDialogs>())
 {
     setObjectName("frmFilenameToTag");
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
     setWindowTitle("Filename to tag wizard v2.5");
     countBPM = [this]() -> std::optional<QString> {
         TfrmBPM counter(this);
@@ -635,6 +637,13 @@ void TfrmFilenameToTag::btnFinishClick()
     m_settings.SetFilenameToTagSaveID32(m_saveV2->isChecked());
     m_settings.SetFilenameToTagUseFullPath(m_fullPath->isChecked());
     accept();
+}
+
+void TfrmFilenameToTag::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && parentWidget())
+        parentWidget()->window()->showMinimized();
 }
 
 void TfrmFilenameToTag::done(int result)

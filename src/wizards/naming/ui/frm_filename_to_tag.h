@@ -65,6 +65,8 @@ public slots:
 
 protected:
     void done(int result) override;
+    // Minimising the wizard minimises the whole application.
+    void changeEvent(QEvent* event) override;
 
 private:
     struct FileState
