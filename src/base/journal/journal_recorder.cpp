@@ -6,10 +6,11 @@
 #include "base/files/program_folder.h"
 #include "base/settings/reg_object.h"
 
+#include <QHashFunctions>
 #include <QLocale>
 
 #include <array>
-#include <map>
+#include <unordered_map>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -34,8 +35,9 @@ struct Recording {
     // Recording is off for this batch ("Undo Batches" 0): the settings are read once a batch.
     bool off = false;
     std::int64_t doneCounter = 0; // the order changes are made in, within the batch
-    // Moves recorded ahead by an ExpectedMoves scope, by (from, to).
-    std::map<std::pair<QString, QString>, PendingChange> expected;
+    // Moves recorded ahead by an ExpectedMoves scope, by their from path (a batch renames a
+    // file once), with their to path.
+    std::unordered_map<QString, std::pair<QString, PendingChange>> expected;
 };
 
 constexpr std::size_t kDoneGroup = 256;
@@ -169,7 +171,8 @@ BatchScope::~BatchScope()
 
 namespace {
 
-std::vector<PendingChange> record(std::vector<Entry> entries)
+// listed: the entries are renames recorded ahead, kept packed in a move list.
+std::vector<PendingChange> record(std::vector<Entry> entries, bool listed = false)
 {
     Recording& r = recording();
     std::lock_guard lock(r.mutex);
@@ -196,7 +199,7 @@ std::vector<PendingChange> record(std::vector<Entry> entries)
         pointers.push_back(&state->entry);
         states.push_back(std::move(state));
     }
-    if (!r.journal->AddEntries(pointers)) {
+    if (!(listed ? r.journal->AddMoveList(pointers) : r.journal->AddEntries(pointers))) {
         r.problem = r.journal->error();
         out.resize(entries.size());
         return out;
@@ -227,8 +230,12 @@ void settle(PendingState& s, bool ok, const QString& newPath)
     if (!newPath.isEmpty())
         s.entry.newPath = newPath;
     s.entry.state = ok ? EntryState::Done : EntryState::Failed;
-    s.entry.after = FileStamp::Of(s.entry.kind == ChangeKind::Tags ? s.entry.path
-                                                                     : s.entry.newPath);
+    // A rename keeps the file's stamp: a listed move needs no look at the file.
+    if (s.entry.list != 0)
+        s.entry.after = ok ? s.entry.before : FileStamp{};
+    else
+        s.entry.after = FileStamp::Of(s.entry.kind == ChangeKind::Tags ? s.entry.path
+                                                                         : s.entry.newPath);
 }
 
 } // namespace
@@ -284,9 +291,9 @@ PendingChange RecordMove(const QString& from, const QString& to)
     {
         Recording& r = recording();
         std::lock_guard lock(r.mutex);
-        const auto it = r.expected.find({from, to});
-        if (it != r.expected.end()) {
-            PendingChange change = std::move(it->second);
+        const auto it = r.expected.find(from);
+        if (it != r.expected.end() && it->second.first == to) {
+            PendingChange change = std::move(it->second.second);
             r.expected.erase(it);
             return change;
         }
@@ -305,17 +312,18 @@ ExpectedMoves::ExpectedMoves(const std::vector<std::pair<QString, QString>>& mov
         e.before = FileStamp::Of(from);
         entries.push_back(std::move(e));
     }
-    std::vector<PendingChange> changes = record(std::move(entries));
+    std::vector<PendingChange> changes = record(std::move(entries), true);
     Recording& r = recording();
     std::lock_guard lock(r.mutex);
+    r.expected.reserve(changes.size());
     for (std::size_t i = 0; i < changes.size(); ++i)
         if (changes[i].recorded())
-            r.expected.emplace(moves[i], std::move(changes[i]));
+            r.expected.emplace(moves[i].first, std::pair{moves[i].second, std::move(changes[i])});
 }
 
 ExpectedMoves::~ExpectedMoves()
 {
-    std::map<std::pair<QString, QString>, PendingChange> unused;
+    std::unordered_map<QString, std::pair<QString, PendingChange>> unused;
     {
         Recording& r = recording();
         std::lock_guard lock(r.mutex);

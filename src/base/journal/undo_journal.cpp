@@ -1,5 +1,7 @@
 #include "base/journal/undo_journal.h"
 
+#include "base/journal/move_list.h"
+
 #include "base/files/local_path.h"
 
 #include <QDateTime>
@@ -26,7 +28,25 @@ constexpr const char* kSchema =
     " old_head_size INTEGER, head_offset INTEGER, old_head BLOB, old_tail BLOB,"
     " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0, done_order INTEGER);"
     "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);"
-    "CREATE INDEX IF NOT EXISTS entries_by_stamp ON entries(after_size, after_mtime);";
+    "CREATE INDEX IF NOT EXISTS entries_by_stamp ON entries(after_size, after_mtime);"
+    // Renames recorded ahead, packed: ids first_entry .. first_entry + count - 1 are reserved in
+    // the entries' sequence. restamp_floor: the last restamp made before the list.
+    "CREATE TABLE IF NOT EXISTS move_lists("
+    " first_entry INTEGER PRIMARY KEY,"
+    " batch INTEGER NOT NULL REFERENCES batches(id) ON DELETE CASCADE,"
+    " count INTEGER NOT NULL, moves BLOB NOT NULL, restamp_floor INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS move_lists_of_batch ON move_lists(batch);"
+    // What became of listed moves, packed, in the order written; failed: how many failed.
+    "CREATE TABLE IF NOT EXISTS move_marks("
+    " id INTEGER PRIMARY KEY,"
+    " list INTEGER NOT NULL REFERENCES move_lists(first_entry) ON DELETE CASCADE,"
+    " marks BLOB NOT NULL, failed INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS move_marks_of_list ON move_marks(list);"
+    // Files put back by an undo: a listed move that left path with stamp was now finds it so.
+    "CREATE TABLE IF NOT EXISTS restamps("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, path BLOB NOT NULL,"
+    " was_size INTEGER, was_mtime INTEGER, was_inode INTEGER,"
+    " now_size INTEGER, now_mtime INTEGER, now_inode INTEGER);";
 
 // A prepared statement that finalises itself.
 class Statement
@@ -91,8 +111,10 @@ private:
 };
 
 // The layout of the tables; a journal of another one is begun anew.
-constexpr int kVersion = 3;
-constexpr const char* kSchemaVersion = "PRAGMA user_version=3";
+constexpr int kVersion = 4;
+constexpr const char* kSchemaVersion = "PRAGMA user_version=4";
+// The layout before move lists: its tables are kept, the new ones added.
+constexpr int kVersionWithoutMoveLists = 3;
 
 std::int64_t now()
 {
@@ -175,8 +197,10 @@ bool UndoJournal::upgrade()
     if (version < 0)
         return false;
     // A journal of another layout cannot be read for undo: its batches are dropped.
-    if (version != kVersion)
-        return exec("DROP TABLE IF EXISTS entries; DROP TABLE IF EXISTS batches;");
+    if (version != kVersion && version != kVersionWithoutMoveLists)
+        return exec("DROP TABLE IF EXISTS move_marks; DROP TABLE IF EXISTS move_lists;"
+                    " DROP TABLE IF EXISTS restamps; DROP TABLE IF EXISTS entries;"
+                    " DROP TABLE IF EXISTS batches;");
     return true;
 }
 
@@ -274,14 +298,83 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
     return exec("COMMIT");
 }
 
+bool UndoJournal::AddMoveList(std::vector<Entry*>& moves)
+{
+    if (!m_db)
+        return false;
+    if (moves.empty())
+        return true;
+    if (!exec("BEGIN IMMEDIATE"))
+        return false;
+    // The ids are reserved in the entries' own sequence, so they never meet a row's id and
+    // keep the order the changes were recorded in.
+    std::int64_t last = 0;
+    {
+        Statement reserved(prepared("SELECT max(coalesce((SELECT seq FROM sqlite_sequence"
+                                    " WHERE name = 'entries'), 0), coalesce((SELECT max(id)"
+                                    " FROM entries), 0), coalesce((SELECT max(first_entry +"
+                                    " count - 1) FROM move_lists), 0))"));
+        if (reserved.step())
+            last = reserved.integer(0);
+    }
+    std::int64_t floor = 0;
+    {
+        Statement restamped(prepared("SELECT coalesce(max(id), 0) FROM restamps"));
+        if (restamped.step())
+            floor = restamped.integer(0);
+    }
+    const std::int64_t first = last + 1;
+    const std::int64_t end = first + std::int64_t(moves.size()) - 1;
+    bool ok = true;
+    {
+        Statement sequence(prepared("UPDATE sqlite_sequence SET seq = ? WHERE name = 'entries'"));
+        sequence.bind(1, end);
+        ok = sequence.run();
+        if (ok && sqlite3_changes(m_db) == 0) {
+            Statement begun(prepared("INSERT INTO sqlite_sequence(name, seq) VALUES('entries', ?)"));
+            begun.bind(1, end);
+            ok = begun.run();
+        }
+    }
+    std::vector<const Entry*> packed;
+    for (Entry* e : moves) {
+        e->id = first + std::int64_t(packed.size());
+        e->list = first;
+        packed.push_back(e);
+    }
+    Statement insert(prepared("INSERT INTO move_lists(first_entry, batch, count, moves,"
+                              " restamp_floor) VALUES(?, ?, ?, ?, ?)"));
+    insert.bind(1, first);
+    insert.bind(2, moves.front()->batch);
+    insert.bind(3, std::int64_t(moves.size()));
+    insert.bindBlob(4, PackMoves(packed));
+    insert.bind(5, floor);
+    ok = ok && insert.run();
+    if (!ok) {
+        exec("ROLLBACK");
+        for (Entry* e : moves)
+            e->id = e->list = 0;
+        return false;
+    }
+    return exec("COMMIT");
+}
+
 void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
 {
     if (!m_db || entries.empty())
         return;
     exec("BEGIN IMMEDIATE");
+    // Listed moves get one packed mark row per list.
+    std::map<std::int64_t, std::pair<std::vector<MoveMark>, int>> marks;
     Statement update(prepared("UPDATE entries SET state = ?, new_path = ?, after_size = ?,"
                            " after_mtime = ?, after_inode = ?, done_order = ? WHERE id = ?"));
     for (const Entry* e : entries) {
+        if (e->list != 0) {
+            auto& [listed, failed] = marks[e->list];
+            listed.push_back({std::uint32_t(e->id - e->list), e->state, e->doneOrder});
+            failed += e->state == EntryState::Failed ? 1 : 0;
+            continue;
+        }
         update.bind(1, int(e->state));
         update.bindPath(2, e->newPath);
         update.bind(3, e->after.size);
@@ -291,7 +384,18 @@ void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
         update.bind(7, e->id);
         update.run();
     }
+    for (const auto& [list, listed] : marks)
+        addMarks(list, listed.first, listed.second);
     exec("COMMIT");
+}
+
+void UndoJournal::addMarks(std::int64_t list, const std::vector<MoveMark>& marks, int failed)
+{
+    Statement insert(prepared("INSERT INTO move_marks(list, marks, failed) VALUES(?, ?, ?)"));
+    insert.bind(1, list);
+    insert.bindBlob(2, PackMarks(marks));
+    insert.bind(3, failed);
+    insert.run();
 }
 
 std::vector<BatchInfo> UndoJournal::Batches() const
@@ -300,7 +404,11 @@ std::vector<BatchInfo> UndoJournal::Batches() const
     if (!m_db)
         return out;
     Statement select(prepared("SELECT b.id, b.caption, b.started, b.finished, b.undone,"
-                           " (SELECT count(*) FROM entries e WHERE e.batch = b.id AND e.state <> 2),"
+                           " (SELECT count(*) FROM entries e WHERE e.batch = b.id AND e.state <> 2)"
+                           " + (SELECT coalesce(sum(l.count), 0) FROM move_lists l"
+                           "    WHERE l.batch = b.id)"
+                           " - (SELECT coalesce(sum(m.failed), 0) FROM move_marks m"
+                           "    JOIN move_lists l ON m.list = l.first_entry WHERE l.batch = b.id),"
                            " (SELECT coalesce(sum(kept), 0) FROM entries e WHERE e.batch = b.id)"
                            " FROM batches b ORDER BY b.id"));
     while (select.step())
@@ -333,7 +441,7 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
         return out;
     Statement select(prepared("SELECT id, kind, path, new_path, state, before_size, before_mtime,"
                            " before_inode, after_size, after_mtime, after_inode, old_head,"
-                           " old_tail, new_head, new_tail, old_head_size, head_offset"
+                           " old_tail, new_head, new_tail, old_head_size, head_offset, done_order"
                            " FROM entries WHERE batch = ?"
                            " ORDER BY done_order IS NULL OR done_order = 0, done_order, id"));
     select.bind(1, batch);
@@ -353,9 +461,70 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
         e.newTailSize = select.integer(14);
         e.oldHeadSize = select.integer(15);
         e.headOffset = select.integer(16);
+        e.doneOrder = select.integer(17);
         out.push_back(std::move(e));
     }
+    addListedMoves(batch, out);
     return out;
+}
+
+void UndoJournal::addListedMoves(std::int64_t batch, std::vector<Entry>& out) const
+{
+    std::vector<Entry> listed;
+    std::int64_t floor = -1;
+    {
+        Statement lists(prepared("SELECT first_entry, moves, restamp_floor FROM move_lists"
+                                 " WHERE batch = ? ORDER BY first_entry"));
+        lists.bind(1, batch);
+        while (lists.step()) {
+            const std::int64_t first = lists.integer(0);
+            std::vector<Entry> moves = UnpackMoves(lists.blob(1), first, batch);
+            floor = floor < 0 ? lists.integer(2) : std::min(floor, lists.integer(2));
+            Statement marked(prepared("SELECT marks FROM move_marks WHERE list = ? ORDER BY id"));
+            marked.bind(1, first);
+            while (marked.step())
+                for (const MoveMark& m : UnpackMarks(marked.blob(0))) {
+                    if (m.index >= moves.size())
+                        continue;
+                    Entry& e = moves[m.index];
+                    e.state = m.state;
+                    if (m.doneOrder != 0)
+                        e.doneOrder = m.doneOrder;
+                    if (m.state == EntryState::Done)
+                        e.after = e.before;
+                }
+            for (Entry& e : moves)
+                listed.push_back(std::move(e));
+        }
+    }
+    if (listed.empty())
+        return;
+    // Undos of later batches that put a file back with a new stamp.
+    std::map<QString, std::vector<std::pair<FileStamp, FileStamp>>> restamps;
+    Statement select(prepared("SELECT path, was_size, was_mtime, was_inode, now_size, now_mtime,"
+                              " now_inode FROM restamps WHERE id > ? ORDER BY id"));
+    select.bind(1, floor);
+    while (select.step())
+        restamps[select.path(0)].push_back(
+            {{select.integer(1), select.integer(2), std::uint64_t(select.integer(3))},
+             {select.integer(4), select.integer(5), std::uint64_t(select.integer(6))}});
+    for (Entry& e : listed) {
+        const auto found = e.state == EntryState::Done ? restamps.find(e.newPath) : restamps.end();
+        if (found != restamps.end())
+            for (const auto& [was, now] : found->second)
+                if (e.after == was)
+                    e.after = now;
+        out.push_back(std::move(e));
+    }
+    // Made changes in the order they were made, then the rest in the order recorded.
+    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        const bool aMade = a.doneOrder != 0, bMade = b.doneOrder != 0;
+        if (aMade != bMade)
+            return aMade;
+        if (a.doneOrder != b.doneOrder)
+            return a.doneOrder < b.doneOrder;
+        return a.id < b.id;
+    });
 }
 
 void UndoJournal::MarkUndone(std::int64_t batch)
@@ -374,6 +543,16 @@ void UndoJournal::MarkEntryUndone(std::int64_t entry)
     Statement update(prepared("UPDATE entries SET state = 3 WHERE id = ?"));
     update.bind(1, entry);
     update.run();
+    if (sqlite3_changes(m_db) > 0)
+        return;
+    Statement list(prepared("SELECT first_entry FROM move_lists WHERE first_entry <= ?"
+                            " AND first_entry + count > ?"));
+    list.bind(1, entry);
+    list.bind(2, entry);
+    if (!list.step())
+        return;
+    const std::int64_t first = list.integer(0);
+    addMarks(first, {{std::uint32_t(entry - first), EntryState::Undone, 0}}, 0);
 }
 
 void UndoJournal::Restamp(const QString& path, const FileStamp& was, const FileStamp& now)
@@ -391,6 +570,21 @@ void UndoJournal::Restamp(const QString& path, const FileStamp& was, const FileS
     update.bind(6, was.modified);
     update.bind(7, std::int64_t(was.inode));
     update.run();
+    // Listed moves are not rewritten: they read the restamps when their batch is undone.
+    Statement lists(prepared("SELECT EXISTS(SELECT 1 FROM move_lists)"));
+    const bool anyLists = lists.step() && lists.integer(0) != 0;
+    if (!anyLists)
+        return;
+    Statement insert(prepared("INSERT INTO restamps(path, was_size, was_mtime, was_inode,"
+                              " now_size, now_mtime, now_inode) VALUES(?, ?, ?, ?, ?, ?, ?)"));
+    insert.bindPath(1, path);
+    insert.bind(2, was.size);
+    insert.bind(3, was.modified);
+    insert.bind(4, std::int64_t(was.inode));
+    insert.bind(5, now.size);
+    insert.bind(6, now.modified);
+    insert.bind(7, std::int64_t(now.inode));
+    insert.run();
 }
 
 void UndoJournal::Trim(const JournalCap& cap, std::int64_t keep)
@@ -420,6 +614,9 @@ void UndoJournal::Trim(const JournalCap& cap, std::int64_t keep)
         remove.bind(1, id);
         remove.run();
     }
+    // Restamps older than every list left are read by none.
+    exec("DELETE FROM restamps WHERE id <= coalesce((SELECT min(restamp_floor) FROM move_lists),"
+         " (SELECT max(id) FROM restamps))");
     exec("COMMIT");
 }
 
@@ -427,7 +624,7 @@ Result UndoJournal::Clear()
 {
     if (!m_db)
         return Result::failure(m_error);
-    if (!exec("DELETE FROM batches") || !exec("VACUUM"))
+    if (!exec("DELETE FROM batches") || !exec("DELETE FROM restamps") || !exec("VACUUM"))
         return Result::failure(m_error);
     return {};
 }

@@ -59,6 +59,8 @@ struct Entry {
     // The place of the change among its batch's changes in the order they were made (entries
     // recorded ahead are made later, in an order of their own); 0 while not made.
     std::int64_t doneOrder = 0;
+    // A move kept in a move list (see AddMoveList): the list's first id; 0 for a row of its own.
+    std::int64_t list = 0;
 };
 
 struct BatchInfo {
@@ -70,6 +72,8 @@ struct BatchInfo {
     int files = 0;
     std::int64_t bytes = 0; // tag bytes kept for it
 };
+
+struct MoveMark;
 
 struct JournalCap {
     int batches = 50;
@@ -93,6 +97,10 @@ public:
     void FinishBatch(std::int64_t batch, const QString& caption);
     // Writes the entries (ids filled in) in one transaction; false when they could not be kept.
     bool AddEntries(std::vector<Entry*>& entries);
+    // Writes many moves packed into move lists, in one transaction; their ids (filled in) are
+    // taken from the same sequence as the rows'. A moved file keeps its stamp, so a move marked
+    // done there has its before stamp as its after stamp.
+    bool AddMoveList(std::vector<Entry*>& moves);
     // Marks the entries done (with their after stamp) or failed, in one transaction.
     void SetStates(const std::vector<const Entry*>& entries);
 
@@ -116,6 +124,9 @@ public:
 
 private:
     bool open();
+    void addMarks(std::int64_t list, const std::vector<MoveMark>& marks, int failed);
+    // The listed moves of a batch, with their marks and restamps, merged into its rows' order.
+    void addListedMoves(std::int64_t batch, std::vector<Entry>& out) const;
     bool upgrade();
     bool exec(const char* sql);
     // Statements are prepared once per connection.

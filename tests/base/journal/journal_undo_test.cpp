@@ -1,5 +1,6 @@
 // Undo round trips through the real recording places: the tag commit and the file operations
 // record their changes; undoing the batch must give back every file byte for byte.
+#include "base/journal/expected_moves.h"
 #include "base/journal/journal_recorder.h"
 #include "base/journal/undo/journal_undo.h"
 #include "base/settings/reg_object.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace tagbytes;
@@ -267,6 +269,76 @@ TEST_F(JournalUndoTest, AnUndoneBatchIsNotUndoneTwice)
     const Result again = journal::UndoBatch(*journal::ProcessJournal(), id, progress, report);
     EXPECT_FALSE(again.ok());
     EXPECT_TRUE(again.text().contains("already been undone"));
+}
+
+TEST_F(JournalUndoTest, RenamesRecordedAheadComeBackAfterALaterBatchOfTheirFilesIsUndone)
+{
+    std::vector<ByteVector> originals;
+    std::vector<std::pair<QString, QString>> moves;
+    for (int i = 0; i < 3; ++i) {
+        originals.push_back(concat({makeTag(3, 400, "t" + std::to_string(i)), audio}));
+        moves.emplace_back(write(QString("f%1.mp3").arg(i), originals.back()),
+                           dir.filePath(QString("g%1.mp3").arg(i)));
+    }
+    // One rename planned but never made: it is marked failed and not counted.
+    moves.emplace_back(dir.filePath("absent.mp3"), dir.filePath("never.mp3"));
+    {
+        journal::BatchScope batch("rename");
+        const journal::ExpectedMoves recorded(moves);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(RenameFileInFolder(moves[std::size_t(i)].first, QString("g%1.mp3").arg(i)));
+    }
+    const std::int64_t renames = journal::ProcessJournal()->Batches().back().id;
+    EXPECT_EQ(journal::ProcessJournal()->Batches().back().files, 3);
+    // A later batch rewrites a renamed file's tags; its undo gives the file a new stamp.
+    const ByteVector v2 = makeTag(4, 3000, "new");
+    ASSERT_TRUE(commit(moves[0].second, &v2, nullptr).ok);
+    EXPECT_EQ(undoLast().restored, 1);
+
+    const journal::UndoReport report = undoLast(renames);
+    EXPECT_EQ(report.restored, 3);
+    EXPECT_EQ(report.skipped, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(read(moves[std::size_t(i)].first), originals[std::size_t(i)]);
+        EXPECT_FALSE(QFile::exists(moves[std::size_t(i)].second));
+    }
+    int undone = 0, failed = 0;
+    for (const journal::Entry& e : journal::ProcessJournal()->Entries(renames)) {
+        undone += e.state == journal::EntryState::Undone;
+        failed += e.state == journal::EntryState::Failed;
+    }
+    EXPECT_EQ(undone, 3);
+    EXPECT_EQ(failed, 1);
+}
+
+TEST_F(JournalUndoTest, AJournalOfTheLayoutBeforeMoveListsKeepsItsBatches)
+{
+    const QString file = dir.filePath("old-journal.sqlite");
+    {
+        journal::UndoJournal old(file);
+        journal::Entry e;
+        e.kind = journal::ChangeKind::Move;
+        e.path = "/music/a.mp3";
+        e.newPath = "/music/b.mp3";
+        e.batch = old.BeginBatch("rename");
+        std::vector<journal::Entry*> entries{&e};
+        ASSERT_TRUE(old.AddEntries(entries));
+        old.FinishBatch(e.batch, "rename: Rename or move 1 file");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toLocal8Bit().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE move_marks; DROP TABLE move_lists; DROP TABLE restamps;"
+                               " PRAGMA user_version=3;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    journal::UndoJournal reopened(file);
+    ASSERT_TRUE(reopened.isOpen()) << reopened.error().toStdString();
+    const auto batches = reopened.Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().files, 1);
+    ASSERT_EQ(reopened.Entries(batches.front().id).size(), 1u);
+    EXPECT_EQ(reopened.Entries(batches.front().id).front().newPath, "/music/b.mp3");
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "base/journal/move_list.h"
+
+#include "base/files/local_path.h"
+
+#include <cstring>
+#include <string>
+
+namespace journal {
+namespace {
+
+template <typename T>
+void put(QByteArray& out, T value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void putBytes(QByteArray& out, const std::string& bytes)
+{
+    put(out, std::uint32_t(bytes.size()));
+    out.append(bytes.data(), qsizetype(bytes.size()));
+}
+
+// Reads from a blob without ever running past its end.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& blob) : m_data(blob.constData()), m_left(blob.size()) {}
+    template <typename T>
+    bool get(T& value)
+    {
+        if (m_left < qsizetype(sizeof value))
+            return false;
+        std::memcpy(&value, m_data, sizeof value);
+        skip(sizeof value);
+        return true;
+    }
+    bool getPath(QString& path)
+    {
+        std::uint32_t length = 0;
+        if (!get(length) || m_left < qsizetype(length))
+            return false;
+        path = PathFromLocal(std::string(m_data, length));
+        skip(length);
+        return true;
+    }
+    bool atEnd() const { return m_left == 0; }
+
+private:
+    void skip(qsizetype n)
+    {
+        m_data += n;
+        m_left -= n;
+    }
+    const char* m_data;
+    qsizetype m_left;
+};
+
+} // namespace
+
+QByteArray PackMoves(const std::vector<const Entry*>& moves)
+{
+    QByteArray out;
+    out.reserve(qsizetype(moves.size()) * 160);
+    for (const Entry* e : moves) {
+        putBytes(out, LocalPath(e->path));
+        putBytes(out, LocalPath(e->newPath));
+        put(out, e->before.size);
+        put(out, e->before.modified);
+        put(out, e->before.inode);
+    }
+    return out;
+}
+
+std::vector<Entry> UnpackMoves(const QByteArray& blob, std::int64_t first, std::int64_t batch)
+{
+    std::vector<Entry> out;
+    Reader in(blob);
+    while (!in.atEnd()) {
+        Entry e;
+        if (!in.getPath(e.path) || !in.getPath(e.newPath) || !in.get(e.before.size) ||
+            !in.get(e.before.modified) || !in.get(e.before.inode))
+            break;
+        e.id = first + std::int64_t(out.size());
+        e.batch = batch;
+        e.list = first;
+        e.kind = ChangeKind::Move;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+QByteArray PackMarks(const std::vector<MoveMark>& marks)
+{
+    QByteArray out;
+    out.reserve(qsizetype(marks.size()) * 16);
+    for (const MoveMark& m : marks) {
+        put(out, m.index);
+        put(out, std::uint32_t(m.state));
+        put(out, m.doneOrder);
+    }
+    return out;
+}
+
+std::vector<MoveMark> UnpackMarks(const QByteArray& blob)
+{
+    std::vector<MoveMark> out;
+    Reader in(blob);
+    for (;;) {
+        MoveMark m;
+        std::uint32_t state = 0;
+        if (!in.get(m.index) || !in.get(state) || !in.get(m.doneOrder))
+            break;
+        m.state = EntryState(state);
+        out.push_back(m);
+    }
+    return out;
+}
+
+} // namespace journal
