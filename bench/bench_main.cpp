@@ -101,7 +101,7 @@ int runRecordListBench(int argc, char** argv); // makelist_bench.cpp
 int runAteBench(int argc, char** argv);      // ate_bench.cpp
 int runNamingBench(int argc, char** argv);   // naming_bench.cpp
 int runJournalBench(int argc, char** argv);  // bench_journal.cpp
-int runSyncBench(int argc, char** argv);     // bench_encoding.cpp
+int runSyncBench(int argc, char** argv);     // sync_bench.cpp
 int runEncodingBench(int argc, char** argv); // bench_encoding.cpp
 
 int main(int argc, char** argv)
@@ -122,7 +122,8 @@ int main(int argc, char** argv)
         "  ate     [--files N]                  the advanced tag editor: per file shown, \"&All\"\n"
         "  naming  [--files N]                  rename preview and renames, filename-to-tag preview\n"
         "  journal [--files N] [--renames N]    the undo journal's cost on tag writes and renames\n"
-        "  sync [--files N] [--changed N]       incremental alias sync against the full sync\n"
+        "  sync [--files N] [--changed N] [--corpus synthetic|music|both] [--cache warm|cold|both]\n"
+        "                                       incremental alias sync against the full sync\n"
         "  encoding [--texts N]                 the code-page guess over short texts\n";
     if (argc < 2) {
         std::fputs(usage, stderr);

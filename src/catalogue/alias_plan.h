@@ -16,5 +16,18 @@ struct AliasPlan
     QString mappedFolder;
     bool hasFolders = false;
     folderscan::FolderTree tree;
-    std::vector<RecordPrefetch::Folder> work; // the root first, then the tree in pre-order
+    // The folders with audio files in the order they are stored: the root first, then the tree
+    // in pre-order; with their files' stamps when the walk took them.
+    std::vector<folderscan::AudioFolder> folders;
+    // The same folders with every file, to be read (filled by FillWork).
+    std::vector<RecordPrefetch::Folder> work;
+
+    // Every file of every folder to be read.
+    void FillWork()
+    {
+        work.clear();
+        work.reserve(folders.size());
+        for (const folderscan::AudioFolder& folder : folders)
+            work.push_back({folder.path(), folder.names()});
+    }
 };

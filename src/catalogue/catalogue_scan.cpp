@@ -101,7 +101,7 @@ SqlStatus CatalogueScan::AddAlias(int cid, const QString& collectionName,
 
     m_progress.setCommand("Building tree...");
     AliasPlan plan;
-    planAlias(mapped, plan);
+    planAlias(mapped, plan, false);
     if (m_progress.stopRequested())
         return SqlStatus::failure(kStopped);
     if (!plan.hasFolders)
@@ -150,7 +150,9 @@ SqlStatus CatalogueScan::SyncAlias(int aid, SyncMode mode)
                                       .arg(mappedFolder, name));
     m_progress.setCommand(QString("Synchronizing Alias \"%1\"").arg(name));
     AliasPlan plan;
-    planAlias(mappedFolder, plan);
+    // The incremental sync takes each file's stamp on the walk, from its open folder.
+    const bool incremental = mode == SyncMode::Incremental;
+    planAlias(mappedFolder, plan, incremental);
     if (m_progress.stopRequested())
         return SqlStatus::failure(kStopped);
     // Records of a folder that could not be read would be lost: keep the old alias instead.
@@ -185,7 +187,7 @@ SqlStatus CatalogueScan::SyncAlias(int aid, SyncMode mode)
     q.exec();
     // Incremental: records of files whose size and modification time did not change are kept
     // as they are; folders are added and removed in place.
-    if (plan.hasFolders && mode == SyncMode::Incremental) {
+    if (plan.hasFolders && incremental) {
         bool usable = false;
         if (auto s = incrementalRefresh(aid, plan, now, usable); !s)
             return s;
@@ -195,6 +197,8 @@ SqlStatus CatalogueScan::SyncAlias(int aid, SyncMode mode)
             m_lastAliasId = aid;
             return {};
         }
+        // A stored tree this sync cannot follow: every file is read below.
+        plan.FillWork();
     }
     // Folders as they were: the records are brought up to date in place, and records that did
     // not change are not written at all.
@@ -225,29 +229,38 @@ SqlStatus CatalogueScan::SyncAlias(int aid, SyncMode mode)
     return {};
 }
 
-void CatalogueScan::planAlias(const QString& mappedFolder, AliasPlan& plan)
+void CatalogueScan::planAlias(const QString& mappedFolder, AliasPlan& plan, bool incremental)
 {
     plan.mappedFolder = mappedFolder;
-    m_unreadableFolders.clear();
-    QHash<QString, QStringList> filesOf;
-    const QStringList found =
-        folderscan::FindAudioFolders(mappedFolder, &m_unreadableFolders, &filesOf);
+    // The incremental sync takes each file's stamp as the file is listed, before it is read.
+    folderscan::AudioWalk walk = folderscan::WalkAudioFolders(mappedFolder, incremental);
+    m_unreadableFolders = walk.unreadable;
     for (const QString& folder : m_unreadableFolders)
         m_reports.append("Couldn't read the folder " + visibleName(folder) +
                          "; its files are not catalogued.");
-    const QStringList& kept = found;
-    plan.hasFolders = !kept.isEmpty();
+    plan.hasFolders = !walk.folders.empty();
     if (!plan.hasFolders)
         return;
-    plan.tree = folderscan::BuildFolderTree(kept, mappedFolder);
+    QStringList found;
+    QHash<QString, std::size_t> position;
+    for (std::size_t i = 0; i < walk.folders.size(); ++i) {
+        found.append(walk.folders[i].path());
+        position.insert(walk.folders[i].path(), i);
+    }
+    plan.tree = folderscan::BuildFolderTree(found, mappedFolder);
     // Every folder with files, in the order they are stored: the root first, then pre-order.
+    auto take = [&](const QString& path) {
+        const auto it = position.constFind(path);
+        plan.folders.push_back(it == position.constEnd() ? folderscan::AudioFolder(path)
+                                                         : std::move(walk.folders[*it]));
+    };
     if (plan.tree.rootHasFiles)
-        plan.work.push_back({mappedFolder, filesOf.value(mappedFolder)});
+        take(mappedFolder);
     for (const auto& node : plan.tree.nodes)
-        if (node.hasFiles) {
-            const QString path = mappedFolder + node.relativePath;
-            plan.work.push_back({path, filesOf.value(path)});
-        }
+        if (node.hasFiles)
+            take(mappedFolder + node.relativePath);
+    if (!incremental)
+        plan.FillWork();
 }
 
 SqlStatus CatalogueScan::writeAlias(int cid, const QString& name, const QString& mappedFolder,
@@ -402,16 +415,18 @@ QVariantList CatalogueScan::recordValues(const QString& name, const CatalogueRec
     };
 }
 
-bool CatalogueScan::sameFolders(int aid, const AliasPlan& plan, std::map<QString, int>& ids)
+SqlStatus CatalogueScan::readStoredFolders(int aid, std::map<QString, StoredFolder>& stored,
+                                           bool& followable)
 {
-    // The stored folders by their paths below the mapped folder ("" for its own files).
+    followable = false;
+    stored.clear();
     QSqlQuery q(m_dm.database());
+    q.setForwardOnly(true);
     q.prepare("SELECT id, parentid, name, hasfiles FROM tblTree WHERE aid=? ORDER BY id");
     q.addBindValue(aid);
     if (!q.exec())
-        return false;
+        return SqlStatus::fromQuery(q);
     std::map<int, QString> pathOf;
-    std::map<QString, bool> stored;
     while (q.next()) {
         const int id = q.value(0).toInt();
         const int parent = q.value(1).toInt();
@@ -424,21 +439,38 @@ bool CatalogueScan::sameFolders(int aid, const AliasPlan& plan, std::map<QString
         } else {
             const auto up = pathOf.find(parent);
             if (up == pathOf.end())
-                return false;
+                return {};
             path = up->second + name + "/";
         }
         if (stored.count(path))
-            return false;
+            return {};
         pathOf[id] = path;
-        stored[path] = q.value(3).toInt() != 0;
-        ids[path] = id;
+        stored[path] = {id, q.value(3).toInt() != 0};
     }
+    followable = true;
+    return {};
+}
+
+bool CatalogueScan::sameFolders(int aid, const AliasPlan& plan, std::map<QString, int>& ids)
+{
+    std::map<QString, StoredFolder> stored;
+    bool followable = false;
+    if (!readStoredFolders(aid, stored, followable) || !followable)
+        return false;
     std::map<QString, bool> found;
     if (plan.tree.rootHasFiles)
         found[""] = true;
     for (const auto& node : plan.tree.nodes)
         found[node.relativePath] = node.hasFiles;
-    return found == stored;
+    if (found.size() != stored.size())
+        return false;
+    for (const auto& [path, folder] : stored) {
+        const auto it = found.find(path);
+        if (it == found.end() || it->second != folder.hasFiles)
+            return false;
+        ids[path] = folder.id;
+    }
+    return true;
 }
 
 SqlStatus CatalogueScan::refreshRecords(int aid, AliasPlan& plan,

@@ -68,8 +68,9 @@ public:
 
 private:
     // Walks the folder: the folders and files to store. Reads nothing of the catalogue but
-    // whether it can keep a name.
-    void planAlias(const QString& mappedFolder, AliasPlan& plan);
+    // whether it can keep a name. For the incremental sync each file's stamp is taken on the
+    // walk, and the caller chooses the files to read (otherwise plan.work lists them all).
+    void planAlias(const QString& mappedFolder, AliasPlan& plan, bool incremental);
     // Writes the alias with its rows, inside the caller's transaction; created is the creation
     // stamp of an alias being rebuilt, none for a new alias.
     SqlStatus writeAlias(int cid, const QString& name, const QString& mappedFolder, int iconIndex,
@@ -85,6 +86,16 @@ private:
                            int& newId);
     // The values of a file's record after its folder id, in the insert's column order.
     static QVariantList recordValues(const QString& name, const CatalogueRecord& record);
+    // The alias's stored folders by their path below the mapped folder ("" for its own files):
+    // id and "has files" mark. followable false when the stored tree cannot be followed (a
+    // folder whose parent is missing, a path twice).
+    struct StoredFolder
+    {
+        int id = 0;
+        bool hasFiles = false;
+    };
+    SqlStatus readStoredFolders(int aid, std::map<QString, StoredFolder>& stored,
+                                bool& followable);
     // Whether the alias's stored folders are the walk's, each with its own files or not; ids
     // receives the stored folder ids by path below the mapped folder.
     bool sameFolders(int aid, const AliasPlan& plan, std::map<QString, int>& ids);

@@ -2,8 +2,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <optional>
 
+#include "catalogue/folder_scan.h"
 #include "catalogue/sql_status.h"
 
 // What tells a file changed without reading it: its size and modification time (nanoseconds),
@@ -12,15 +12,8 @@
 // as before, and a record without a stamp is simply read again.
 namespace filestamp {
 
-struct Stamp
-{
-    qint64 size = -1;
-    qint64 mtime = 0;
-    bool operator==(const Stamp&) const = default;
-};
+using Stamp = folderscan::FileStamp;
 
-// The file's stamp; none when it cannot be examined.
-std::optional<Stamp> Of(const QString& path);
 SqlStatus EnsureTable(QSqlDatabase& db);
 
 } // namespace filestamp
