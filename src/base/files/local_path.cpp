@@ -47,18 +47,28 @@ bool isEscape(char16_t c)
 
 QString PathFromLocal(const std::string& bytes)
 {
+    // Runs of valid UTF-8 are converted whole; each byte outside them becomes its escape.
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
+    std::size_t runStart = 0;
+    const auto flush = [&](std::size_t end) {
+        if (end > runStart)
+            out.append(QString::fromUtf8(bytes.data() + runStart,
+                                         static_cast<qsizetype>(end - runStart)));
+    };
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = validSequence(bytes, i);
-        if (length == 0) {
-            out.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[i]))));
-            ++i;
+        if (length > 0) {
+            i += length;
             continue;
         }
-        out.append(QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(length)));
-        i += length;
+        flush(i);
+        out.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[i]))));
+        runStart = ++i;
     }
+    if (runStart == 0)
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    flush(bytes.size());
     return out;
 }
 
@@ -73,8 +83,10 @@ std::string LocalPath(const QString& path)
     out.reserve(static_cast<std::size_t>(path.size()));
     qsizetype runStart = 0;
     auto flush = [&](qsizetype end) {
-        if (end > runStart)
-            out += path.mid(runStart, end - runStart).toStdString();
+        if (runStart == 0 && end == path.size())
+            out = path.toStdString();
+        else if (end > runStart)
+            out += QStringView(path).mid(runStart, end - runStart).toUtf8().toStdString();
     };
     for (qsizetype i = 0; i < path.size(); ++i) {
         const char16_t c = path[i].unicode();

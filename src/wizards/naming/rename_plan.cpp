@@ -90,10 +90,10 @@ bool renameNoReplaceUnrecorded(const std::string& from, const std::string& to)
 }
 
 // Every rename is recorded in the undo journal before it is made; the error stays in errno.
-bool renameNoReplace(const std::string& from, const std::string& to)
+bool renameNoReplace(const QString& from, const QString& to)
 {
-    journal::PendingChange change = journal::RecordMove(PathFromLocal(from), PathFromLocal(to));
-    const bool done = renameNoReplaceUnrecorded(from, to);
+    journal::PendingChange change = journal::RecordMove(from, to);
+    const bool done = renameNoReplaceUnrecorded(LocalPath(from), LocalPath(to));
     const int error = errno;
     change.Finish(done);
     errno = error;
@@ -364,7 +364,7 @@ std::vector<FileResult> RenamePlan::Perform(
             renamed(m_steps[std::size_t(i)].row, m_steps[std::size_t(i)].target());
     };
     const auto renameOne = [&](int i, const QString& from, const QString& to) {
-        if (renameNoReplace(LocalPath(from), LocalPath(to)))
+        if (renameNoReplace(from, to))
             return true;
         results[std::size_t(i)].result.fail(failedText(from, to));
         return false;
@@ -440,11 +440,11 @@ std::vector<FileResult> RenamePlan::Perform(
         }
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
             const Step& s = m_steps[std::size_t(*it)];
-            if (!renameNoReplace(LocalPath(s.target()), LocalPath(s.file)))
+            if (!renameNoReplace(s.target(), s.file))
                 results[std::size_t(*it)].result.fail(
                     "The rename could not be undone: the file is now " + s.target());
         }
-        if (exists(LocalPath(parked)) && !renameNoReplace(LocalPath(parked), LocalPath(first.file)))
+        if (exists(LocalPath(parked)) && !renameNoReplace(parked, first.file))
             results[std::size_t(members.front())].result.fail(
                 "The rename could not be undone: the file is now " + parked);
         for (int i : members) {
