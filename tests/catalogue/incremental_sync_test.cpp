@@ -6,15 +6,19 @@
 #include "catalogue_helpers.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -201,6 +205,118 @@ TEST_F(IncrementalSyncTest, AFullSyncStaysTheDefaultAndReadsEveryFile)
     const auto counts = sync();
     EXPECT_EQ(reader.takeRead(), QStringList{"b.mp3"});
     EXPECT_EQ(counts.kept, 1);
+}
+
+TEST_F(IncrementalSyncTest, FilesGoneFromAFolderThatNowHoldsOnlySubfoldersAreDropped)
+{
+    writeFile(music + "disc/a.mp3", "a");
+    writeFile(music + "disc/b.mp3", "b");
+    writeFile(music + "disc/bonus/c.mp3", "c");
+    addAlias();
+    sync();
+    const int c = idOf("c.mp3");
+    reader.takeRead();
+
+    // The folder stays (its subfolder has files) but its own files are gone.
+    QFile::remove(music + "disc/a.mp3");
+    QFile::remove(music + "disc/b.mp3");
+    const auto counts = sync();
+    EXPECT_TRUE(reader.takeRead().isEmpty());
+    EXPECT_EQ(counts.removed, 2);
+    EXPECT_EQ(counts.kept, 1);
+    EXPECT_EQ(f.rows("SELECT filename FROM tblDetail"), (QList<QVariantList>{{"c.mp3"}}));
+    EXPECT_EQ(idOf("c.mp3"), c);
+    EXPECT_EQ(count("SELECT hasfiles FROM tblTree WHERE name = 'disc'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblDetailStamp"), 1);
+}
+
+TEST_F(IncrementalSyncTest, NamesOutsideAsciiAreMatchedWithTheirRecords)
+{
+    // Plain, UTF-8 in the folder and the file name, and bytes that are not UTF-8.
+    const std::string root = LocalPath(music);
+    const std::vector<std::string> names = {"plain.mp3", "Sigur R\xC3\xB3s/\xC3\x86vintýri.mp3",
+                                            "\xE6\x97\xA5\xE6\x9C\xAC.MP3",
+                                            "caf\xE9.mp3", "d\xE9r/x\xFF.mp3"};
+    for (const std::string& name : names) {
+        const std::string path = root + name;
+        ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0755);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    addAlias();
+    auto counts = sync();
+    EXPECT_EQ(counts.read, int(names.size()));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    const auto ids = f.rows("SELECT id FROM tblDetail ORDER BY id");
+    ASSERT_EQ(ids.size(), qsizetype(names.size()));
+
+    reader.takeRead();
+    // Nothing changed: every file is found with its record, none read, none added or dropped.
+    counts = sync();
+    EXPECT_TRUE(reader.takeRead().isEmpty());
+    EXPECT_EQ(counts.kept, int(names.size()));
+    EXPECT_EQ(counts.read, 0);
+    EXPECT_EQ(counts.removed, 0);
+    EXPECT_EQ(f.rows("SELECT id FROM tblDetail ORDER BY id"), ids);
+
+    // A changed file with a name that is not UTF-8 is read again into its own record.
+    const std::string changed = root + "caf\xE9.mp3";
+    const int fd = ::open(changed.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "more", 4), 4);
+    ::close(fd);
+    counts = sync();
+    EXPECT_EQ(reader.takeRead(), QStringList{PathFromLocal("caf\xE9.mp3")});
+    EXPECT_EQ(counts.read, 1);
+    EXPECT_EQ(f.rows("SELECT id FROM tblDetail ORDER BY id"), ids);
+}
+
+TEST(AudioFolderWalk, StampsAreTheFilesOwnAndNamesAreJudgedByTheirBytes)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    writeFile(root + "a.mp3", "12345");
+    writeFile(root + "B.MP3", "1");
+    writeFile(root + "notes.txt", "1");
+    writeFile(root + ".hidden/h.mp3", "1");
+    writeFile(root + "sub/c.Mp3", "123");
+    setTime(root + "a.mp3", 1234567890);
+    ASSERT_TRUE(QFile::link(root + "a.mp3", root + "sub/link.mp3"));
+
+    const folderscan::AudioWalk walk = folderscan::WalkAudioFolders(root, true);
+    ASSERT_EQ(walk.folders.size(), 2u);
+    std::map<std::string, folderscan::FileStamp> found;
+    for (const folderscan::AudioFolder& folder : walk.folders)
+        for (std::size_t i = 0; i < folder.size(); ++i) {
+            ASSERT_TRUE(folder.stamped(i));
+            found[LocalPath(folder.path().mid(root.size())) + std::string(folder.name(i))] =
+                folder.stamp(i);
+        }
+    auto stampOf = [&](const QString& path) {
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::stat(LocalPath(root + path).c_str(), &st), 0);
+        return folderscan::FileStamp{st.st_size,
+                                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    };
+    const folderscan::FileStamp a{5, 1234567890LL * 1000000000};
+    EXPECT_EQ(stampOf("a.mp3"), a);
+    EXPECT_EQ(stampOf("sub/c.Mp3").size, 3);
+    // A link is followed: its stamp is its file's.
+    EXPECT_EQ(found, (std::map<std::string, folderscan::FileStamp>{{"a.mp3", a},
+                                                                   {"B.MP3", stampOf("B.MP3")},
+                                                                   {"sub/c.Mp3", stampOf("sub/c.Mp3")},
+                                                                   {"sub/link.mp3", a}}));
+
+    // The byte test of a name agrees with the text test.
+    for (const char* name : {"a.mp3", "A.MP3", "a.mP3", ".mp3", "mp3", "a.mp4", "a.mp3 ",
+                             "a.mp3.txt", "\xC3\xA9.mp3", "caf\xE9.mp3", "x.m\xD0\xBF3"})
+        EXPECT_EQ(folderscan::isAudioFileName(std::string_view(name)),
+                  folderscan::isAudioFileName(PathFromLocal(name)))
+            << name;
 }
 
 TEST_F(IncrementalSyncTest, CommandLineOption)
