@@ -11,6 +11,7 @@
 #include "wizards/naming/rename_plan.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -72,36 +73,45 @@ int runNamingBench(int argc, char** argv)
         list.append(PathFromLocal(p));
     std::printf("naming benchmark: %d files, load average %.2f\n", files, loadAverage());
 
-    Timing read = timed([&] {
-        for (const QString& f : list) {
-            TMP3Object m{TMP3Options{}};
-            m.LoadFromFile(LocalPath(f), false);
-        }
-    });
-    print("reading the tags alone", read, files);
-
+    // Best of three rounds: each reads, plans, renames and renames back with bare calls, so the
+    // next round starts from the same names.
+    constexpr int kRounds = 3;
+    Timing read{1e9, 1e9}, preview{1e9, 1e9}, perform{1e9, 1e9}, bare{1e9, 1e9};
+    const auto best = [](Timing& into, const Timing& t) {
+        into.wall = std::min(into.wall, t.wall);
+        into.cpu = std::min(into.cpu, t.cpu);
+    };
     RenameOptions options;
     options.format.rows = {{"Current Track", "", ""}, {"Artist", " - ", ""}, {"Title", " - ", ""}};
     options.format.padding = true;
-    std::optional<RenamePlan> plan;
-    const Timing preview = timed([&] { plan = RenamePlan::Plan(list, {}, options); });
+    int failed = 0, moving = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        best(read, timed([&] {
+            for (const QString& f : list) {
+                TMP3Object m{TMP3Options{}};
+                m.LoadFromFile(LocalPath(f), false);
+            }
+        }));
+        std::optional<RenamePlan> plan;
+        best(preview, timed([&] { plan = RenamePlan::Plan(list, {}, options); }));
+        moving = plan->MovingCount();
+        SilentProgress progress;
+        std::vector<FileResult> results;
+        best(perform, timed([&] { results = plan->Perform(progress); }));
+        for (const FileResult& r : results)
+            failed += r.result.ok() ? 0 : 1;
+        // The same number of bare rename() calls: every file back to its old name.
+        best(bare, timed([&] {
+            for (const RenamePlan::Step& step : plan->steps())
+                if (step.moves())
+                    std::rename(LocalPath(step.target()).c_str(), LocalPath(step.file).c_str());
+        }));
+    }
+    std::printf("  best of %d rounds\n", kRounds);
+    print("reading the tags alone", read, files);
     print("rename preview (plan and checks)", preview, files);
-    std::printf("  %d of %d files move\n", plan->MovingCount(), files);
-
-    SilentProgress progress;
-    std::vector<FileResult> results;
-    const Timing perform = timed([&] { results = plan->Perform(progress); });
+    std::printf("  %d of %d files move\n", moving, files);
     print("renames performed", perform, files);
-    int failed = 0;
-    for (const FileResult& r : results)
-        failed += r.result.ok() ? 0 : 1;
-
-    // The same number of bare rename() calls: every file back to its old name.
-    const Timing bare = timed([&] {
-        for (const RenamePlan::Step& step : plan->steps())
-            if (step.moves())
-                std::rename(LocalPath(step.target()).c_str(), LocalPath(step.file).c_str());
-    });
     print("bare rename() calls", bare, files);
     std::printf("  rename: (preview + perform) / (reading + bare renames) = %.2f (wall), %.2f "
                 "(cpu); %d failed\n",

@@ -304,6 +304,7 @@ PendingChange RecordMove(const QString& from, const QString& to)
 ExpectedMoves::ExpectedMoves(const std::vector<std::pair<QString, QString>>& moves)
 {
     std::vector<Entry> entries;
+    entries.reserve(moves.size());
     for (const auto& [from, to] : moves) {
         Entry e;
         e.kind = ChangeKind::Move;

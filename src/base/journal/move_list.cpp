@@ -59,14 +59,23 @@ private:
 
 QByteArray PackMoves(const std::vector<const Entry*>& moves)
 {
-    QByteArray out;
-    out.reserve(qsizetype(moves.size()) * 160);
+    // Each move: two lengths and paths, and three numbers.
+    constexpr qsizetype kFixed = 2 * sizeof(std::uint32_t) + 3 * sizeof(std::int64_t);
+    std::vector<std::pair<std::string, std::string>> paths;
+    paths.reserve(moves.size());
+    qsizetype size = 0;
     for (const Entry* e : moves) {
-        putBytes(out, LocalPath(e->path));
-        putBytes(out, LocalPath(e->newPath));
-        put(out, e->before.size);
-        put(out, e->before.modified);
-        put(out, e->before.inode);
+        paths.emplace_back(LocalPath(e->path), LocalPath(e->newPath));
+        size += kFixed + qsizetype(paths.back().first.size() + paths.back().second.size());
+    }
+    QByteArray out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        putBytes(out, paths[i].first);
+        putBytes(out, paths[i].second);
+        put(out, moves[i]->before.size);
+        put(out, moves[i]->before.modified);
+        put(out, moves[i]->before.inode);
     }
     return out;
 }

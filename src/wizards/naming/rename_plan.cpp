@@ -1,5 +1,6 @@
 #include "wizards/naming/rename_plan.h"
 
+#include "base/files/folder_names.h"
 #include "base/files/local_path.h"
 #include "base/journal/expected_moves.h"
 #include "base/journal/journal_recorder.h"
@@ -119,8 +120,11 @@ QString failedText(const QString& from, const QString& to)
            systemReason();
 }
 
+// used: the fields the name needs; rowFields: each row's field (RowFields), both found once
+// for a batch.
 QString buildName(const TMP3Object& file, const QString& fileName, const TRenameTemplate& format,
-                  const IllegalCharOptions& illegal, TParseObject& parser, const QList<int>& used)
+                  const IllegalCharOptions& illegal, TParseObject& parser, const QList<int>& used,
+                  const QList<int>& rowFields)
 {
     parser.Clear();
     parser.SetUnknownText(format.unknownText);
@@ -129,7 +133,7 @@ QString buildName(const TMP3Object& file, const QString& fileName, const TRename
         parser.PadNumbers();
     QString line = format.pattern;
     if (line.isEmpty())
-        line = parser.BuildLine(format.rows, format.exclude);
+        line = parser.BuildLine(format.rows, rowFields, format.exclude);
     else if (!format.exclude)
         parser.FillUnknown();
     return ReplaceIllegalChars(parser.Substitute(line), illegal);
@@ -141,7 +145,8 @@ QString BuildNewName(const TMP3Object& file, const QString& fileName, const TRen
                      const IllegalCharOptions& illegal, TParseObject& parser)
 {
     return buildName(file, fileName, format, illegal, parser,
-                     FieldsUsedBy(rowsOf(format), parser.Fields()));
+                     FieldsUsedBy(rowsOf(format), parser.Fields()),
+                     RowFields(format.rows, parser.Fields()));
 }
 
 bool BuildNewName(const QString& fileName, const RenameOptions& options, QString& name,
@@ -184,6 +189,7 @@ RenamePlan RenamePlan::Plan(const QStringList& files, const QList<int>& rows,
     TParseObject parser;
     // The fields the name needs, found once for the batch.
     const QList<int> used = FieldsUsedBy(rowsOf(options.format), parser.Fields());
+    const QList<int> rowFields = RowFields(options.format.rows, parser.Fields());
     for (int i = 0; i < files.size(); ++i) {
         if (progress)
             progress->StepFile(i + 1, int(files.size()));
@@ -202,7 +208,7 @@ RenamePlan RenamePlan::Plan(const QStringList& files, const QList<int>& rows,
             const qsizetype dot = step.oldName.lastIndexOf('.');
             const QString extension = dot > 0 ? step.oldName.mid(dot) : QString();
             step.newName =
-                buildName(file, step.file, options.format, options.illegal, parser, used) +
+                buildName(file, step.file, options.format, options.illegal, parser, used, rowFields) +
                 extension;
         }
         plan.m_steps.push_back(std::move(step));
@@ -249,9 +255,13 @@ void RenamePlan::check()
     using Note = Step::Note;
     const std::size_t n = m_steps.size();
     m_occupant.assign(n, -1);
-    // Each file's own problems first.
-    QHash<QString, QList<int>> byTarget;
+    // Each file's own problems first. sameTarget[i]: the first step with i's target.
+    QHash<QString, int> byTarget;
+    byTarget.reserve(qsizetype(n));
     QSet<QString> listed;
+    listed.reserve(qsizetype(n));
+    std::vector<int> sameTarget(n, -1), sharing(n, 0);
+    std::vector<QString> targets(n);
     for (std::size_t i = 0; i < n; ++i) {
         Step& step = m_steps[i];
         if (step.note == Note::Unreadable)
@@ -270,30 +280,37 @@ void RenamePlan::check()
         } else if (step.newName == step.oldName) {
             step.note = Note::Unchanged;
         } else {
-            byTarget[step.target()].append(int(i));
+            const QString& target = targets[i] = step.target();
+            auto found = byTarget.constFind(target);
+            if (found == byTarget.cend())
+                found = byTarget.insert(target, int(i));
+            const int first = *found;
+            sameTarget[i] = first;
+            ++sharing[std::size_t(first)];
         }
     }
-    for (const QList<int>& same : std::as_const(byTarget)) {
-        if (same.size() < 2)
+    for (std::size_t i = 0; i < n; ++i) {
+        const int others = sameTarget[i] < 0 ? 0 : sharing[std::size_t(sameTarget[i])] - 1;
+        if (others == 0)
             continue;
-        for (int i : same) {
-            Step& step = m_steps[std::size_t(i)];
-            step.note = Note::Duplicate;
-            step.problem = QString("%1 would get the name %2 like %3 other file(s) of the batch.")
-                               .arg(step.file, step.newName)
-                               .arg(same.size() - 1);
-        }
+        Step& step = m_steps[i];
+        step.note = Note::Duplicate;
+        step.problem = QString("%1 would get the name %2 like %3 other file(s) of the batch.")
+                           .arg(step.file, step.newName)
+                           .arg(others);
     }
     // Targets that exist: the file itself under another letter case, another file of the batch,
     // or a file that stays. The files of the batch are identified only when some target exists.
     QHash<FileId, int> bySource;
     bool identified = false;
+    FolderNames names;
     for (std::size_t i = 0; i < n; ++i) {
         Step& step = m_steps[i];
         if (!step.moves())
             continue;
         FileId id;
-        if (!idOf(step.target(), id))
+        if (!names.MayExist(LocalPath(step.folder), LocalPath(step.newName)) ||
+            !idOf(targets[i], id))
             continue;
         if (!identified) {
             for (std::size_t k = 0; k < n; ++k) {
@@ -340,7 +357,9 @@ std::vector<FileResult> RenamePlan::Perform(
             results[std::size_t(i)].result.fail(m_steps[std::size_t(i)].problem);
     }
     progress.SetMaximum(n);
-    // The renames go into the undo journal together before the first is made.
+    // One batch of the undo journal (joining the caller's, when it has one); the renames go
+    // into it together before the first is made.
+    const journal::BatchScope batch;
     std::vector<std::pair<QString, QString>> planned;
     for (const Step& s : m_steps)
         if (s.moves() && s.problem.isEmpty())
