@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 // A fresh Orvane home (for the child processes, through ORVANE_HOME) with the journal on or off.
 void freshHome(const std::string& home, bool journal)
