@@ -9,9 +9,10 @@
 //              (a sparse file): a sync reads the tag, the first frames (the frame search and
 //              the Xing/VBRI header) and the end (ID3v1, Lyrics3 footer), never the middle, so
 //              it reads the same bytes as on a real file while the corpus stays small on disc.
-// Warm: the files were read just before. Cold: before each timed sync the pages of every
-// corpus file and of the catalogue are dropped (posix_fadvise DONTNEED, these files only, not
-// the machine's cache); folder and inode metadata stay cached, as after any recent listing.
+// Warm: the files were read just before (by adding the alias). Cold: before each timed sync the
+// pages of every corpus file and of the catalogue are dropped (posix_fadvise DONTNEED, these
+// files only, not the machine's cache); folder and inode metadata stay cached, as after any
+// recent listing.
 #include "bench_util.h"
 #include "corpus.h"
 
@@ -342,7 +343,9 @@ int runSyncBench(int argc, char** argv)
         for (const std::string cache : {"warm", "cold"}) {
             if (cacheOption != "both" && cacheOption != cache)
                 continue;
-            if (cache == "warm")
+            // Adding the alias reads what every sync reads, warming the cache for the runs; the
+            // small synthetic files are read whole besides, as the other benchmarks do.
+            if (cache == "warm" && corpus == "synthetic")
                 warmCache(files);
             const Figures f = measure(dir, files, changed, runs, cache == "cold", profileRuns);
             if (profileRuns > 0) {
