@@ -10,6 +10,7 @@
 #include "bench_util.h"
 #include "corpus.h"
 
+#include "base/journal/journal_recorder.h"
 #include "base/settings/mp3_options.h"
 #include "base/settings/reg_object.h"
 #include "tools/tag_sync.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -192,7 +194,10 @@ int runBatchBench(int argc, char** argv)
             list.append(QString::fromStdString(f));
         const long long sizes = totalSize(wf);
         const long long before = bench::bytesWritten();
+        // One batch of the undo journal, as a progress window or a command makes it.
+        std::optional<journal::BatchScope> batch(std::in_place, "bench");
         const auto results = op.inProcess(list);
+        batch.reset();
         const long long written = bench::bytesWritten() - before;
         const long failed = std::count_if(results.begin(), results.end(),
                                           [](const FileResult& r) { return !r.result.ok(); });

@@ -29,6 +29,11 @@ constexpr const char* kSchema =
     " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0, done_order INTEGER);"
     "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);"
     "CREATE INDEX IF NOT EXISTS entries_by_stamp ON entries(after_size, after_mtime);"
+    // The old tag bytes of an entry, apart from its row: marking the entry done then rewrites a
+    // small row, not the bytes with it.
+    "CREATE TABLE IF NOT EXISTS entry_bytes("
+    " entry INTEGER PRIMARY KEY REFERENCES entries(id) ON DELETE CASCADE,"
+    " old_head BLOB NOT NULL, old_tail BLOB NOT NULL);"
     // Renames recorded ahead, packed: ids first_entry .. first_entry + count - 1 are reserved in
     // the entries' sequence. restamp_floor: the last restamp made before the list.
     "CREATE TABLE IF NOT EXISTS move_lists("
@@ -199,6 +204,7 @@ bool UndoJournal::upgrade()
     // A journal of another layout cannot be read for undo: its batches are dropped.
     if (version != kVersion && version != kVersionWithoutMoveLists)
         return exec("DROP TABLE IF EXISTS move_marks; DROP TABLE IF EXISTS move_lists;"
+                    " DROP TABLE IF EXISTS entry_bytes;"
                     " DROP TABLE IF EXISTS restamps; DROP TABLE IF EXISTS entries;"
                     " DROP TABLE IF EXISTS batches;");
     return true;
@@ -281,8 +287,8 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
         insert.bind(5, e->before.size);
         insert.bind(6, e->before.modified);
         insert.bind(7, std::int64_t(e->before.inode));
-        insert.bindBlob(8, e->oldHead);
-        insert.bindBlob(9, e->oldTail);
+        insert.bindBlob(8, QByteArray());
+        insert.bindBlob(9, QByteArray());
         insert.bind(10, e->newHeadSize);
         insert.bind(11, e->newTailSize);
         insert.bind(12, e->oldHead.size() + e->oldTail.size());
@@ -290,6 +296,14 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
         insert.bind(14, e->headOffset);
         ok = insert.run();
         e->id = sqlite3_last_insert_rowid(m_db);
+        if (ok && (!e->oldHead.isEmpty() || !e->oldTail.isEmpty())) {
+            Statement bytes(prepared("INSERT INTO entry_bytes(entry, old_head, old_tail)"
+                                     " VALUES(?, ?, ?)"));
+            bytes.bind(1, e->id);
+            bytes.bindBlob(2, e->oldHead);
+            bytes.bindBlob(3, e->oldTail);
+            ok = bytes.run();
+        }
     }
     if (!ok) {
         exec("ROLLBACK");
@@ -439,10 +453,13 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
     std::vector<Entry> out;
     if (!m_db)
         return out;
+    // A journal of the earlier layout kept the bytes in the row.
     Statement select(prepared("SELECT id, kind, path, new_path, state, before_size, before_mtime,"
-                           " before_inode, after_size, after_mtime, after_inode, old_head,"
-                           " old_tail, new_head, new_tail, old_head_size, head_offset, done_order"
-                           " FROM entries WHERE batch = ?"
+                           " before_inode, after_size, after_mtime, after_inode,"
+                           " coalesce(b.old_head, e.old_head), coalesce(b.old_tail, e.old_tail),"
+                           " new_head, new_tail, old_head_size, head_offset, done_order"
+                           " FROM entries e LEFT JOIN entry_bytes b ON b.entry = e.id"
+                           " WHERE batch = ?"
                            " ORDER BY done_order IS NULL OR done_order = 0, done_order, id"));
     select.bind(1, batch);
     while (select.step()) {

@@ -316,19 +316,29 @@ TEST_F(JournalUndoTest, AJournalOfTheLayoutBeforeMoveListsKeepsItsBatches)
     const QString file = dir.filePath("old-journal.sqlite");
     {
         journal::UndoJournal old(file);
-        journal::Entry e;
-        e.kind = journal::ChangeKind::Move;
-        e.path = "/music/a.mp3";
-        e.newPath = "/music/b.mp3";
-        e.batch = old.BeginBatch("rename");
-        std::vector<journal::Entry*> entries{&e};
+        journal::Entry move, tags;
+        move.kind = journal::ChangeKind::Move;
+        move.path = "/music/a.mp3";
+        move.newPath = "/music/b.mp3";
+        tags.kind = journal::ChangeKind::Tags;
+        tags.path = "/music/c.mp3";
+        tags.oldHead = "old head";
+        tags.oldTail = "old tail";
+        move.batch = tags.batch = old.BeginBatch("changes");
+        std::vector<journal::Entry*> entries{&move, &tags};
         ASSERT_TRUE(old.AddEntries(entries));
-        old.FinishBatch(e.batch, "rename: Rename or move 1 file");
+        old.FinishBatch(move.batch, "changes: Change 2 files");
     }
+    // The earlier layout: no move lists, and the old tag bytes in the entry's own row.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.toLocal8Bit().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE move_marks; DROP TABLE move_lists; DROP TABLE restamps;"
-                               " PRAGMA user_version=3;", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE entries SET old_head = (SELECT old_head FROM entry_bytes"
+                           " WHERE entry = entries.id), old_tail = (SELECT old_tail FROM"
+                           " entry_bytes WHERE entry = entries.id) WHERE kind = 1;"
+                           " DROP TABLE entry_bytes; DROP TABLE move_marks; DROP TABLE move_lists;"
+                           " DROP TABLE restamps; PRAGMA user_version=3;",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
 
@@ -336,9 +346,12 @@ TEST_F(JournalUndoTest, AJournalOfTheLayoutBeforeMoveListsKeepsItsBatches)
     ASSERT_TRUE(reopened.isOpen()) << reopened.error().toStdString();
     const auto batches = reopened.Batches();
     ASSERT_EQ(batches.size(), 1u);
-    EXPECT_EQ(batches.front().files, 1);
-    ASSERT_EQ(reopened.Entries(batches.front().id).size(), 1u);
-    EXPECT_EQ(reopened.Entries(batches.front().id).front().newPath, "/music/b.mp3");
+    EXPECT_EQ(batches.front().files, 2);
+    const std::vector<journal::Entry> entries = reopened.Entries(batches.front().id);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].newPath, "/music/b.mp3");
+    EXPECT_EQ(entries[1].oldHead, "old head");
+    EXPECT_EQ(entries[1].oldTail, "old tail");
 }
 
 } // namespace
