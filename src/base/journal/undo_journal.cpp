@@ -29,8 +29,8 @@ constexpr const char* kSchema =
     " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0, done_order INTEGER);"
     "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);"
     "CREATE INDEX IF NOT EXISTS entries_by_stamp ON entries(after_size, after_mtime);"
-    // The old tag bytes of an entry, apart from its row: marking the entry done then rewrites a
-    // small row, not the bytes with it.
+    // The old tag bytes of an entry when they are many, apart from its row: marking the entry
+    // done then rewrites a small row, not the bytes with it.
     "CREATE TABLE IF NOT EXISTS entry_bytes("
     " entry INTEGER PRIMARY KEY REFERENCES entries(id) ON DELETE CASCADE,"
     " old_head BLOB NOT NULL, old_tail BLOB NOT NULL);"
@@ -114,6 +114,10 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// Old tag bytes up to this many stay in the entry's row; more would spill the row over pages of
+// its own, which every later change of the row writes again.
+constexpr qsizetype kBytesInRow = 1024;
 
 // The layout of the tables; a journal of another one is begun anew.
 constexpr int kVersion = 4;
@@ -287,8 +291,10 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
         insert.bind(5, e->before.size);
         insert.bind(6, e->before.modified);
         insert.bind(7, std::int64_t(e->before.inode));
-        insert.bindBlob(8, QByteArray());
-        insert.bindBlob(9, QByteArray());
+        // Bytes too many for the row's own page live apart (see entry_bytes).
+        const bool apart = e->oldHead.size() + e->oldTail.size() > kBytesInRow;
+        insert.bindBlob(8, apart ? QByteArray() : e->oldHead);
+        insert.bindBlob(9, apart ? QByteArray() : e->oldTail);
         insert.bind(10, e->newHeadSize);
         insert.bind(11, e->newTailSize);
         insert.bind(12, e->oldHead.size() + e->oldTail.size());
@@ -296,7 +302,7 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
         insert.bind(14, e->headOffset);
         ok = insert.run();
         e->id = sqlite3_last_insert_rowid(m_db);
-        if (ok && (!e->oldHead.isEmpty() || !e->oldTail.isEmpty())) {
+        if (ok && apart) {
             Statement bytes(prepared("INSERT INTO entry_bytes(entry, old_head, old_tail)"
                                      " VALUES(?, ?, ?)"));
             bytes.bind(1, e->id);
@@ -453,7 +459,7 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
     std::vector<Entry> out;
     if (!m_db)
         return out;
-    // A journal of the earlier layout kept the bytes in the row.
+    // Few bytes (and all in a journal of the earlier layout) are in the row itself.
     Statement select(prepared("SELECT id, kind, path, new_path, state, before_size, before_mtime,"
                            " before_inode, after_size, after_mtime, after_inode,"
                            " coalesce(b.old_head, e.old_head), coalesce(b.old_tail, e.old_tail),"

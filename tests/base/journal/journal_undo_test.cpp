@@ -322,7 +322,7 @@ TEST_F(JournalUndoTest, AJournalOfTheLayoutBeforeMoveListsKeepsItsBatches)
         move.newPath = "/music/b.mp3";
         tags.kind = journal::ChangeKind::Tags;
         tags.path = "/music/c.mp3";
-        tags.oldHead = "old head";
+        tags.oldHead = QByteArray(3000, 'h'); // too many for the row in this layout
         tags.oldTail = "old tail";
         move.batch = tags.batch = old.BeginBatch("changes");
         std::vector<journal::Entry*> entries{&move, &tags};
@@ -350,7 +350,7 @@ TEST_F(JournalUndoTest, AJournalOfTheLayoutBeforeMoveListsKeepsItsBatches)
     const std::vector<journal::Entry> entries = reopened.Entries(batches.front().id);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].newPath, "/music/b.mp3");
-    EXPECT_EQ(entries[1].oldHead, "old head");
+    EXPECT_EQ(entries[1].oldHead, QByteArray(3000, 'h'));
     EXPECT_EQ(entries[1].oldTail, "old tail");
 }
 
