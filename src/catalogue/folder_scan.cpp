@@ -186,31 +186,6 @@ AudioWalk WalkAudioFolders(const QString& folder, bool stampFiles)
     return out;
 }
 
-QStringList ListAudioFiles(const QString& folder)
-{
-    QStringList names;
-    const std::string path = LocalPath(AddTrailingBackslash(folder));
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name == "." || name == ".." || !isAudioFileName(name))
-            continue;
-        bool folderEntry = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st
-            {
-            };
-            folderEntry = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (!folderEntry)
-            names.append(NameFromLocal(name));
-    }
-    ::closedir(dir);
-    return names;
-}
-
 FolderTree BuildFolderTree(const QStringList& audioFolders, const QString& mappedFolder)
 {
     PathNode top;

@@ -77,9 +77,6 @@ struct AudioWalk
 // relative to its open folder.
 AudioWalk WalkAudioFolders(const QString& folder, bool stampFiles = false);
 
-// The audio file names directly in a folder, in the file system's order, UTF-8 or not.
-QStringList ListAudioFiles(const QString& folder);
-
 struct FolderNode {
     QString name;
     bool hasFiles = false;

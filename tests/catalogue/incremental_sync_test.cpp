@@ -313,7 +313,7 @@ TEST(AudioFolderWalk, StampsAreTheFilesOwnAndNamesAreJudgedByTheirBytes)
 
     // The byte test of a name agrees with the text test.
     for (const char* name : {"a.mp3", "A.MP3", "a.mP3", ".mp3", "mp3", "a.mp4", "a.mp3 ",
-                             "a.mp3.txt", "\xC3\xA9.mp3", "caf\xE9.mp3", "x.m\xD0\xBF3"})
+                             "a.mp3.txt", "\xC3\xA9.mp3", "caf\xE9.mp3", "x.m\xD0\xBF" "3"})
         EXPECT_EQ(folderscan::isAudioFileName(std::string_view(name)),
                   folderscan::isAudioFileName(PathFromLocal(name)))
             << name;
