@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/journal/undo_journal.h"
+
 #include <QString>
 
 #include <utility>
@@ -14,6 +16,10 @@ class ExpectedMoves
 {
 public:
     explicit ExpectedMoves(const std::vector<std::pair<QString, QString>>& moves);
+    // stamps: each file as the caller read it just before (its tags, for the new names); a
+    // stamp that does not exist is looked up.
+    ExpectedMoves(const std::vector<std::pair<QString, QString>>& moves,
+                  const std::vector<FileStamp>& stamps);
     ~ExpectedMoves();
     ExpectedMoves(const ExpectedMoves&) = delete;
     ExpectedMoves& operator=(const ExpectedMoves&) = delete;

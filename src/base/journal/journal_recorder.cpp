@@ -302,15 +302,21 @@ PendingChange RecordMove(const QString& from, const QString& to)
 }
 
 ExpectedMoves::ExpectedMoves(const std::vector<std::pair<QString, QString>>& moves)
+    : ExpectedMoves(moves, {})
+{
+}
+
+ExpectedMoves::ExpectedMoves(const std::vector<std::pair<QString, QString>>& moves,
+                             const std::vector<FileStamp>& stamps)
 {
     std::vector<Entry> entries;
     entries.reserve(moves.size());
-    for (const auto& [from, to] : moves) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
         Entry e;
         e.kind = ChangeKind::Move;
-        e.path = from;
-        e.newPath = to;
-        e.before = FileStamp::Of(from);
+        e.path = moves[i].first;
+        e.newPath = moves[i].second;
+        e.before = i < stamps.size() && stamps[i].exists() ? stamps[i] : FileStamp::Of(e.path);
         entries.push_back(std::move(e));
     }
     std::vector<PendingChange> changes = record(std::move(entries), true);

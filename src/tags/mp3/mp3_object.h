@@ -104,6 +104,9 @@ public:
     const std::string& ID3v2BrokenReason() const { return m_id3v2Broken; }
     bool IsVBR() const { return m_mpeg.IsVBR(); }
     std::int64_t FileSize() const { return m_fileSize; }
+    // The modification time (nanoseconds) and inode when the file was read.
+    std::int64_t FileModified() const { return m_fileModified; }
+    std::uint64_t FileInode() const { return m_fileInode; }
     std::int64_t AudioSize() const { return m_audioSize; }
     std::int64_t AudioStart() const { return m_audioStart; }
     std::int64_t AudioEnd() const { return m_audioEnd; }

@@ -205,6 +205,9 @@ RenamePlan RenamePlan::Plan(const QStringList& files, const QList<int>& rows,
             step.problem = QString::fromStdString(loaded.message());
             step.newName = step.oldName;
         } else {
+            step.readSize = file.FileSize();
+            step.readModified = file.FileModified();
+            step.readInode = file.FileInode();
             const qsizetype dot = step.oldName.lastIndexOf('.');
             const QString extension = dot > 0 ? step.oldName.mid(dot) : QString();
             step.newName =
@@ -360,11 +363,16 @@ std::vector<FileResult> RenamePlan::Perform(
     // One batch of the undo journal (joining the caller's, when it has one); the renames go
     // into it together before the first is made.
     const journal::BatchScope batch;
+    // The stamps are the files as the plan read them: a file changed since is one the new
+    // names were not built from, and its undo then skips it as changed.
     std::vector<std::pair<QString, QString>> planned;
+    std::vector<journal::FileStamp> stamps;
     for (const Step& s : m_steps)
-        if (s.moves() && s.problem.isEmpty())
+        if (s.moves() && s.problem.isEmpty()) {
             planned.emplace_back(s.file, s.target());
-    const journal::ExpectedMoves recorded(planned);
+            stamps.push_back({s.readSize, s.readModified, s.readInode});
+        }
+    const journal::ExpectedMoves recorded(planned, stamps);
     // Who waits for whom: next[i] holds i's target now; pred is the inverse (targets are unique).
     std::vector<int> next(std::size_t(n), -1), pred(std::size_t(n), -1);
     for (int i = 0; i < n; ++i) {

@@ -53,6 +53,10 @@ public:
         QString newName; // with extension
         enum class Note { None, Unreadable, Unchanged, Invalid, Duplicate, Taken } note = Note::None;
         QString problem; // why the file will be skipped
+        // The file as its tags were read: size (-1: not read), modification time, inode.
+        std::int64_t readSize = -1;
+        std::int64_t readModified = 0;
+        std::uint64_t readInode = 0;
         QString target() const { return folder + newName; }
         bool moves() const { return note == Note::None; }
     };
