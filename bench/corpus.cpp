@@ -7,9 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-using Bytes = std::vector<std::uint8_t>;
+namespace corpus_bytes {
 
 void be32(Bytes& out, std::uint32_t v)
 {
@@ -38,6 +36,12 @@ void textFrame(Bytes& tag, const char* id, const std::string& text)
     body.insert(body.end(), text.begin(), text.end());
     frame(tag, id, body);
 }
+
+} // namespace corpus_bytes
+
+namespace {
+
+using namespace corpus_bytes;
 
 Bytes id3v2Tag(std::size_t index, std::mt19937& rng)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,13 @@ std::string makeLargeFile(const std::string& path, std::size_t sizeBytes);
 
 // Reads every file once so the timed runs see a warm cache.
 void warmCache(const std::vector<std::string>& files);
+
+// The pieces of an ID3v2.3 tag the corpora are made of.
+namespace corpus_bytes {
+using Bytes = std::vector<std::uint8_t>;
+void be32(Bytes& out, std::uint32_t v);
+void syncsafe(Bytes& out, std::uint32_t v);
+// A frame with a header for the body; a text frame in Latin-1.
+void frame(Bytes& tag, const char* id, const Bytes& body);
+void textFrame(Bytes& tag, const char* id, const std::string& text);
+} // namespace corpus_bytes

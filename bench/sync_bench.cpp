@@ -37,7 +37,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace corpus_bytes;
 
 double secondsOf(const std::function<void()>& fn)
 {
@@ -53,28 +53,6 @@ std::string loadAverage()
     std::string one, five, fifteen;
     in >> one >> five >> fifteen;
     return one + " " + five + " " + fifteen;
-}
-
-void be32(Bytes& out, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void frame(Bytes& tag, const char* id, const Bytes& body)
-{
-    tag.insert(tag.end(), id, id + 4);
-    be32(tag, static_cast<std::uint32_t>(body.size()));
-    tag.push_back(0);
-    tag.push_back(0);
-    tag.insert(tag.end(), body.begin(), body.end());
-}
-
-void textFrame(Bytes& tag, const char* id, const std::string& text)
-{
-    Bytes body{0};
-    body.insert(body.end(), text.begin(), text.end());
-    frame(tag, id, body);
 }
 
 std::string words(std::mt19937& rng, std::size_t count)
