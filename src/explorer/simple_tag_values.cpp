@@ -42,14 +42,10 @@ std::pair<int, int> pairOf(const QString& text)
     return {parts.value(0).toInt(), parts.value(1).toInt()};
 }
 
-bool isBlankMask(const QString& text)
-{
-    static const QRegularExpression blank("^[0 .,:-]*$");
-    return blank.match(text).hasMatch();
-}
 
-// The value a field shows of a loaded cache file; empty when it holds none.
-QString valueOf(const TMP3Object& m, SimpleField field)
+} // namespace
+
+QString SimpleFieldText(const TMP3Object& m, SimpleField field)
 {
     if (auto frame = kTextFrames.find(field); frame != kTextFrames.end())
         return q(m.GetFrameText(frame->second));
@@ -88,6 +84,14 @@ QString valueOf(const TMP3Object& m, SimpleField field)
     }
 }
 
+bool IsBlankMask(const QString& text)
+{
+    static const QRegularExpression blank("^[0 .,:-]*$");
+    return blank.match(text).hasMatch();
+}
+
+namespace {
+
 void setV2(TMP3Object& m, SimpleField field, const SimpleTagValues& now)
 {
     const QString text = now.at(field).text;
@@ -116,16 +120,16 @@ void setV2(TMP3Object& m, SimpleField field, const SimpleTagValues& now)
         m.SetRecordingYear(s(text));
         break;
     case F::RecordingDate:
-        m.SetRecordingDate(isBlankMask(text) ? std::string() : s(text));
+        m.SetRecordingDate(IsBlankMask(text) ? std::string() : s(text));
         break;
     case F::ReleaseYear:
         m.SetReleaseYear(s(text));
         break;
     case F::ReleaseDate:
-        m.SetReleaseDate(isBlankMask(text) ? std::string() : s(text));
+        m.SetReleaseDate(IsBlankMask(text) ? std::string() : s(text));
         break;
     case F::BPM:
-        if (isBlankMask(text))
+        if (IsBlankMask(text))
             m.RemoveFrame("TBPM");
         else
             m.SetBPM(s(text));
@@ -203,7 +207,7 @@ bool writes(SimpleField field, const SimpleTagValues& shown, const SimpleTagValu
     const SimpleFieldValue& value = now.at(field);
     if (HasSaveBox(field) && !value.save)
         return false;
-    const bool hasValue = !value.text.isEmpty() && !isBlankMask(value.text);
+    const bool hasValue = !value.text.isEmpty() && !IsBlankMask(value.text);
     const auto before = shown.find(field);
     const bool changed = before == shown.end() || before->second != value;
     return changed || (newTag && hasValue);
@@ -269,7 +273,7 @@ Result ReadSimpleCachedTags(const SimpleCacheFiles& files, const TMP3Options& op
         }
         present = true;
         for (auto& [field, value] : out.values) {
-            const QString text = valueOf(m, field);
+            const QString text = SimpleFieldText(m, field);
             if (text.isEmpty())
                 continue;
             value.text = text;

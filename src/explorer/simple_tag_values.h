@@ -6,6 +6,7 @@
 
 #include <map>
 
+class TMP3Object;
 struct TMP3Options;
 
 // The fields of the simple tag editor, in the order of the form.
@@ -30,6 +31,12 @@ struct SimpleFieldValue
     bool operator==(const SimpleFieldValue&) const = default;
 };
 using SimpleTagValues = std::map<SimpleField, SimpleFieldValue>;
+
+// A field's value in a loaded tag as the editor shows it (a track or CD as "n/m", the ID3v1
+// comment); empty when the tag holds none.
+QString SimpleFieldText(const TMP3Object& m, SimpleField field);
+// A masked date or tempo with no digit other than 0: no value.
+bool IsBlankMask(const QString& text);
 
 // The tag cache files of one audio file and whether each exists.
 struct SimpleCacheFiles

@@ -2,7 +2,6 @@
 
 #include "tags/mp3/mp3_object.h"
 
-#include <QRegularExpression>
 
 namespace filenametotag {
 
@@ -32,13 +31,6 @@ bool isTextField(SimpleField field)
     }
 }
 
-// A masked date or tempo with no digit other than 0: no value.
-bool isBlankMask(const QString& text)
-{
-    static const QRegularExpression blank("^[0 .,:-]*$");
-    return blank.match(text).hasMatch();
-}
-
 QStringList sortedNames(const std::vector<std::string>& list)
 {
     QStringList out;
@@ -48,39 +40,13 @@ QStringList sortedNames(const std::vector<std::string>& list)
     return out;
 }
 
-// The file's own value of a field, as the field shows it.
+// The file's own value of a field, as the field shows it: the simple tag editor's, but the
+// comment of any comment frame and a track or CD always as "n/m".
 QString ownValue(const TMP3Object& m, SimpleField field)
 {
-    const auto q = [](const std::string& s) { return QString::fromStdString(s).trimmed(); };
     switch (field) {
-    case F::Artist:
-        return q(m.GetArtist());
-    case F::Title:
-        return q(m.GetTitle());
-    case F::Subtitle:
-        return q(m.GetFrameText("TIT3"));
-    case F::Remix:
-        return q(m.GetFrameText("TPE4"));
-    case F::TitleSort:
-        return q(m.GetFrameText("TSOT"));
     case F::Comment:
-        return q(m.GetComment());
-    case F::Album:
-        return q(m.GetAlbum());
-    case F::Media:
-        return q(m.GetMediaType());
-    case F::Genre:
-        return m.HasID3v2() ? q(m.GetGenreText()) : q(m.GetV1GenreName());
-    case F::DefinedGenre:
-        return q(m.GetGenreRefinement());
-    case F::RecordingYear:
-        return q(m.GetYear());
-    case F::RecordingDate:
-        return q(m.GetRecordingDate());
-    case F::ReleaseYear:
-        return q(m.GetReleaseYear());
-    case F::ReleaseDate:
-        return q(m.GetReleaseDate());
+        return QString::fromStdString(m.GetComment()).trimmed();
     case F::Track: {
         const int n = m.HasID3v2() ? m.TrackNo() : m.GetV1Track() == 255 ? 0 : m.GetV1Track();
         const int of = m.HasID3v2() ? m.TrackOf() : 0;
@@ -89,20 +55,9 @@ QString ownValue(const TMP3Object& m, SimpleField field)
     case F::Disc:
         return m.DiscNo() > 0 || m.DiscOf() > 0 ? QString("%1/%2").arg(m.DiscNo()).arg(m.DiscOf())
                                                 : QString();
-    case F::BPM:
-        return q(m.GetBPM());
-    case F::EncodedBy:
-        return q(m.GetFrameText("TENC"));
-    case F::SoftwareSettings:
-        return q(m.GetFrameText("TSSE"));
-    case F::Copyright:
-        return q(m.GetFrameText("TCOP"));
-    case F::Publisher:
-        return q(m.GetFrameText("TPUB"));
-    case F::Produced:
-        return q(m.GetFrameText("TPRO"));
+    default:
+        return SimpleFieldText(m, field).trimmed();
     }
-    return {};
 }
 
 int markerOf(SimpleField field)

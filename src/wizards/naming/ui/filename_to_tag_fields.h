@@ -54,8 +54,6 @@ inline constexpr FieldSpec kFieldSpecs[] = {
 bool inBothTags(SimpleField field);
 // Fields whose text the capitalizer changes.
 bool isTextField(SimpleField field);
-// A masked date or tempo with no digit other than 0: no value.
-bool isBlankMask(const QString& text);
 QStringList sortedNames(const std::vector<std::string>& list);
 // The file's own value of a field, as the field shows it.
 QString ownValue(const TMP3Object& m, SimpleField field);

@@ -341,7 +341,7 @@ void TfrmFilenameToTag::keepCurrentValues()
         const QString shown = widget->Text().trimmed();
         const bool masked = field == F::BPM || field == F::RecordingDate || field == F::ReleaseDate;
         const bool carried =
-            widget->IsLocked() && !shown.isEmpty() && !(masked && isBlankMask(shown));
+            widget->IsLocked() && !shown.isEmpty() && !(masked && IsBlankMask(shown));
         if (!m_touched[field] && !widget->IsChanged() && !carried)
             continue;
         if (HasSaveBox(field) && !widget->IsSaved())
@@ -369,10 +369,10 @@ void TfrmFilenameToTag::keepCurrentValues()
         case F::RecordingDate:
         case F::ReleaseDate:
             (field == F::RecordingDate ? state.extras.recordingDate : state.extras.releaseDate) =
-                isBlankMask(text) ? QString() : text;
+                IsBlankMask(text) ? QString() : text;
             break;
         case F::BPM:
-            setMarker(kBPM, isBlankMask(text) ? QString() : text);
+            setMarker(kBPM, IsBlankMask(text) ? QString() : text);
             break;
         default:
             setMarker(markerOf(field), text);
