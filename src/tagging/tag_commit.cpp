@@ -161,8 +161,8 @@ std::vector<journal::PendingChange> recordPlans(const std::vector<PreparedTagCom
             continue;
         const tagcache::CommitPlan::Replaced r = p.plan->replaced();
         changeOf[i] = static_cast<int>(writes.size());
-        writes.push_back(
-            {p.fileName, r.oldHeadEnd, r.newHeadSize, r.oldTailStart, r.newTailSize, r.newHead});
+        writes.push_back({p.fileName, r.oldHeadEnd, r.newHeadSize, r.oldTailStart, r.newTailSize,
+                          r.newHead, journal::FileStamp{r.fileSize, r.modified, r.inode}});
     }
     return writes.empty() ? std::vector<journal::PendingChange>{}
                           : journal::RecordTagWrites(writes);

@@ -199,7 +199,19 @@ std::vector<PendingChange> record(std::vector<Entry> entries, bool listed = fals
         pointers.push_back(&state->entry);
         states.push_back(std::move(state));
     }
-    if (!(listed ? r.journal->AddMoveList(pointers) : r.journal->AddEntries(pointers))) {
+    bool added = false;
+    if (listed) {
+        added = r.journal->AddMoveList(pointers);
+    } else {
+        // Done marks waiting for a group go into the same transaction.
+        std::vector<const Entry*> done;
+        for (const Entry& e : r.unwritten)
+            done.push_back(&e);
+        added = r.journal->AddEntries(pointers, done);
+        if (added)
+            r.unwritten.clear();
+    }
+    if (!added) {
         r.problem = r.journal->error();
         out.resize(entries.size());
         return out;
@@ -349,8 +361,27 @@ PendingChange RecordTrash(const QString& path)
     return recordOne(ChangeKind::Trash, path, {});
 }
 
+namespace {
+
+// Recording is off ("Undo Batches" 0) for the batch the next change joins.
+bool recordingOff()
+{
+    Recording& r = recording();
+    std::lock_guard lock(r.mutex);
+    if (r.depth == 0)
+        return CapFromSettings().batches == 0;
+    if (r.batch == 0 && !r.off)
+        r.off = CapFromSettings().batches == 0;
+    return r.off;
+}
+
+} // namespace
+
 std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes)
 {
+    // The old bytes are not read for nothing.
+    if (recordingOff())
+        return std::vector<PendingChange>(writes.size());
     std::vector<Entry> entries;
     for (const TagWrite& w : writes) {
         Entry e;
@@ -360,7 +391,7 @@ std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes)
         e.newTailSize = w.newTailSize;
         e.oldHeadSize = w.oldHeadEnd;
         const int fd = ::open(LocalPath(w.path).c_str(), O_RDONLY | O_CLOEXEC);
-        e.before = FileStamp::Of(w.path);
+        e.before = w.before.exists() ? w.before : FileStamp::Of(w.path);
         if (fd >= 0) {
             const bool read = readAt(fd, 0, w.oldHeadEnd, e.oldHead) &&
                               readAt(fd, w.oldTailStart, e.before.size - w.oldTailStart,
@@ -369,11 +400,12 @@ std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes)
             if (!read)
                 e.before = {}; // nothing to undo from: the entry is refused at undo
             if (read && w.newHead && std::int64_t(w.newHead->size()) == w.oldHeadEnd) {
+                const char* old = e.oldHead.constData();
                 const auto* now = reinterpret_cast<const char*>(w.newHead->data());
                 qsizetype first = 0, last = e.oldHead.size();
-                while (first < last && e.oldHead[first] == now[first])
+                while (first < last && old[first] == now[first])
                     ++first;
-                while (last > first && e.oldHead[last - 1] == now[last - 1])
+                while (last > first && old[last - 1] == now[last - 1])
                     --last;
                 e.headOffset = first;
                 e.oldHead = e.oldHead.mid(first, last - first);

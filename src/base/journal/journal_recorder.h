@@ -63,6 +63,9 @@ struct TagWrite {
     // The new head's bytes: where they are as long as the old ones, only the span that differs
     // is kept.
     const ByteVector* newHead = nullptr;
+    // The file when the write was planned (the write is refused if it changed since); when
+    // unknown, the file is looked at.
+    FileStamp before;
 };
 // Records the writes in one transaction (one result per write, in order).
 std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes);

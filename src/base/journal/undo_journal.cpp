@@ -1,5 +1,6 @@
 #include "base/journal/undo_journal.h"
 
+#include "base/journal/batch_bytes.h"
 #include "base/journal/move_list.h"
 
 #include "base/files/local_path.h"
@@ -9,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QHashFunctions>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace journal {
 namespace {
@@ -18,7 +22,9 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS batches("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, caption TEXT NOT NULL, started INTEGER NOT NULL,"
-    " finished INTEGER NOT NULL DEFAULT 0, undone INTEGER NOT NULL DEFAULT 0);"
+    " finished INTEGER NOT NULL DEFAULT 0, undone INTEGER NOT NULL DEFAULT 0,"
+    // The last restamp made before the batch began (see restamps).
+    " restamp_floor INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS entries("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " batch INTEGER NOT NULL REFERENCES batches(id) ON DELETE CASCADE,"
@@ -26,11 +32,12 @@ constexpr const char* kSchema =
     " before_size INTEGER, before_mtime INTEGER, before_inode INTEGER,"
     " after_size INTEGER, after_mtime INTEGER, after_inode INTEGER,"
     " old_head_size INTEGER, head_offset INTEGER, old_head BLOB, old_tail BLOB,"
-    " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0, done_order INTEGER);"
+    " new_head INTEGER, new_tail INTEGER, kept INTEGER NOT NULL DEFAULT 0, done_order INTEGER,"
+    // Old tag bytes kept in the batch's bytes file: where they begin (the head, then the tail)
+    // and how many belong to the head.
+    " bytes_at INTEGER, head_bytes INTEGER);"
     "CREATE INDEX IF NOT EXISTS entries_of_batch ON entries(batch);"
-    "CREATE INDEX IF NOT EXISTS entries_by_stamp ON entries(after_size, after_mtime);"
-    // The old tag bytes of an entry when they are many, apart from its row: marking the entry
-    // done then rewrites a small row, not the bytes with it.
+    // The old tag bytes of an entry when they were many, in the layout before bytes files.
     "CREATE TABLE IF NOT EXISTS entry_bytes("
     " entry INTEGER PRIMARY KEY REFERENCES entries(id) ON DELETE CASCADE,"
     " old_head BLOB NOT NULL, old_tail BLOB NOT NULL);"
@@ -46,8 +53,11 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY,"
     " list INTEGER NOT NULL REFERENCES move_lists(first_entry) ON DELETE CASCADE,"
     " marks BLOB NOT NULL, failed INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS move_marks_of_list ON move_marks(list);"
-    // Files put back by an undo: a listed move that left path with stamp was now finds it so.
+    "CREATE INDEX IF NOT EXISTS move_marks_of_list ON move_marks(list);";
+
+constexpr const char* kRestampsSchema =
+    // Files put back by an undo: a change made before it that left path with stamp was now finds
+    // it so. Read with the batch's entries, so marking a change done touches no index.
     "CREATE TABLE IF NOT EXISTS restamps("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, path BLOB NOT NULL,"
     " was_size INTEGER, was_mtime INTEGER, was_inode INTEGER,"
@@ -76,9 +86,14 @@ public:
     }
     void bindPath(int i, const QString& path)
     {
+        if (path.isEmpty()) {
+            sqlite3_bind_blob(m_stmt, i, "", 0, SQLITE_STATIC);
+            return;
+        }
         const std::string bytes = LocalPath(path);
         sqlite3_bind_blob(m_stmt, i, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
     }
+    void bindNull(int i) { sqlite3_bind_null(m_stmt, i); }
     void bindBlob(int i, const QByteArray& bytes)
     {
         sqlite3_bind_blob(m_stmt, i, bytes.isEmpty() ? "" : bytes.constData(), int(bytes.size()),
@@ -93,6 +108,7 @@ public:
         sqlite3_reset(m_stmt);
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
     }
+    sqlite3_stmt* handle() const { return m_stmt; }
     std::int64_t integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
     QString text(int col) const
     {
@@ -115,14 +131,12 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-// Old tag bytes up to this many stay in the entry's row; more would spill the row over pages of
-// its own, which every later change of the row writes again.
-constexpr qsizetype kBytesInRow = 1024;
-
 // The layout of the tables; a journal of another one is begun anew.
-constexpr int kVersion = 4;
-constexpr const char* kSchemaVersion = "PRAGMA user_version=4";
-// The layout before move lists: its tables are kept, the new ones added.
+constexpr int kVersion = 5;
+constexpr const char* kSchemaVersion = "PRAGMA user_version=5";
+// The layouts before bytes files (4) and before move lists (3): their tables are kept and the new
+// ones and columns added.
+constexpr int kVersionWithoutBytesFiles = 4;
 constexpr int kVersionWithoutMoveLists = 3;
 
 std::int64_t now()
@@ -144,7 +158,8 @@ FileStamp FileStamp::Of(const QString& path)
     return stamp;
 }
 
-UndoJournal::UndoJournal(const QString& path) : m_path(path)
+UndoJournal::UndoJournal(const QString& path)
+    : m_path(path), m_bytes(std::make_unique<BatchBytes>(path))
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (open())
@@ -156,6 +171,7 @@ UndoJournal::UndoJournal(const QString& path) : m_path(path)
     if (QFile::rename(path, damaged)) {
         QFile::remove(path + "-wal");
         QFile::remove(path + "-shm");
+        m_bytes->RemoveAll();
         open();
     }
 }
@@ -178,7 +194,7 @@ bool UndoJournal::open()
     // each batch's old tag bytes would cost more than the batch's own writes (see the notes
     // of orvane_bench journal); a power loss right after a batch can cost only its undo.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=OFF") ||
-        !exec("PRAGMA foreign_keys=ON") || !upgrade() || !exec(kSchema) ||
+        !exec("PRAGMA foreign_keys=ON") || !upgrade() || !exec(kSchema) || !exec(kRestampsSchema) ||
         !exec(kSchemaVersion)) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -197,21 +213,38 @@ UndoJournal::~UndoJournal()
 
 bool UndoJournal::upgrade()
 {
+    // Read and changed in one transaction: two processes opening an old journal at once
+    // upgrade it once.
+    if (!exec("BEGIN IMMEDIATE"))
+        return false;
     sqlite3_stmt* stmt = nullptr;
     int version = -1;
     if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
         version = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
-    if (version < 0)
-        return false;
-    // A journal of another layout cannot be read for undo: its batches are dropped.
-    if (version != kVersion && version != kVersionWithoutMoveLists)
-        return exec("DROP TABLE IF EXISTS move_marks; DROP TABLE IF EXISTS move_lists;"
-                    " DROP TABLE IF EXISTS entry_bytes;"
-                    " DROP TABLE IF EXISTS restamps; DROP TABLE IF EXISTS entries;"
-                    " DROP TABLE IF EXISTS batches;");
-    return true;
+    bool ok = version >= 0;
+    if (version == kVersionWithoutBytesFiles || version == kVersionWithoutMoveLists) {
+        // Restamps were written into the rows then: the old batches read none made before.
+        ok = exec(kRestampsSchema) &&
+             exec("ALTER TABLE entries ADD COLUMN bytes_at INTEGER;"
+                  " ALTER TABLE entries ADD COLUMN head_bytes INTEGER;"
+                  " ALTER TABLE batches ADD COLUMN restamp_floor INTEGER NOT NULL DEFAULT 0;"
+                  " UPDATE batches SET restamp_floor = (SELECT coalesce(max(id), 0) FROM restamps);"
+                  " DROP INDEX IF EXISTS entries_by_stamp;") &&
+             exec(kSchemaVersion);
+    } else if (ok && version != kVersion) {
+        // A journal of another layout cannot be read for undo: its batches are dropped.
+        m_bytes->RemoveAll();
+        ok = exec("DROP TABLE IF EXISTS move_marks; DROP TABLE IF EXISTS move_lists;"
+                  " DROP TABLE IF EXISTS entry_bytes;"
+                  " DROP TABLE IF EXISTS restamps; DROP TABLE IF EXISTS entries;"
+                  " DROP TABLE IF EXISTS batches;");
+    }
+    if (ok)
+        return exec("COMMIT");
+    exec("ROLLBACK");
+    return false;
 }
 
 sqlite3_stmt* UndoJournal::prepared(const char* sql) const
@@ -225,13 +258,23 @@ sqlite3_stmt* UndoJournal::prepared(const char* sql) const
 void UndoJournal::BeginWork()
 {
     if (m_db)
-        exec("BEGIN IMMEDIATE");
+        step("BEGIN IMMEDIATE");
 }
 
 void UndoJournal::EndWork()
 {
     if (m_db)
-        exec("COMMIT");
+        step("COMMIT");
+}
+
+bool UndoJournal::step(const char* sql)
+{
+    Statement statement(prepared(sql));
+    if (statement.run())
+        return true;
+    m_error = QString("The undo journal %1 cannot be used: %2")
+                  .arg(m_path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return false;
 }
 
 bool UndoJournal::exec(const char* sql)
@@ -249,12 +292,15 @@ std::int64_t UndoJournal::BeginBatch(const QString& caption)
 {
     if (!m_db)
         return 0;
-    Statement insert(prepared("INSERT INTO batches(caption, started) VALUES(?, ?)"));
+    Statement insert(prepared("INSERT INTO batches(caption, started, restamp_floor)"
+                              " VALUES(?, ?, (SELECT coalesce(max(id), 0) FROM restamps))"));
     insert.bind(1, caption);
     insert.bind(2, now());
     if (!insert.run())
         return 0;
-    return sqlite3_last_insert_rowid(m_db);
+    const std::int64_t batch = sqlite3_last_insert_rowid(m_db);
+    m_bytes->Remove(batch); // left by a journal that used the id before
+    return batch;
 }
 
 void UndoJournal::FinishBatch(std::int64_t batch, const QString& caption)
@@ -270,20 +316,50 @@ void UndoJournal::FinishBatch(std::int64_t batch, const QString& caption)
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
-bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
+bool UndoJournal::AddEntries(std::vector<Entry*>& entries, const std::vector<const Entry*>& done)
 {
     if (!m_db)
         return false;
-    if (!exec("BEGIN IMMEDIATE"))
+    // Old tag bytes go to the batch's bytes file first, in one write: a row never points at
+    // bytes not yet there, and the rows stay small.
+    std::vector<std::int64_t> at(entries.size(), -1);
+    std::vector<const QByteArray*> pieces;
+    std::int64_t length = 0, batch = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = *entries[i];
+        if (e.oldHead.isEmpty() && e.oldTail.isEmpty())
+            continue;
+        if (batch != 0 && e.batch != batch) {
+            m_error = "The undo journal records one batch at a time.";
+            return false;
+        }
+        batch = e.batch;
+        at[i] = length;
+        length += e.oldHead.size() + e.oldTail.size();
+        pieces.push_back(&e.oldHead);
+        pieces.push_back(&e.oldTail);
+    }
+    if (batch != 0) {
+        const std::int64_t base = m_bytes->Append(batch, pieces);
+        if (base < 0) {
+            m_error =
+                QString("The undo journal cannot keep old tags in %1.").arg(m_bytes->folder());
+            return false;
+        }
+        for (std::int64_t& offset : at)
+            offset += offset >= 0 ? base : 0;
+    }
+    if (!step("BEGIN IMMEDIATE"))
         return false;
+    writeStates(done);
     Statement insert(prepared(
         "INSERT INTO entries(batch, kind, path, new_path, state, before_size, before_mtime,"
         " before_inode, old_head, old_tail, new_head, new_tail, kept, old_head_size,"
-        " head_offset) VALUES(?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " head_offset, bytes_at, head_bytes) VALUES(?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ?)"));
     bool ok = insert.ok();
-    for (Entry* e : entries) {
-        if (!ok)
-            break;
+    for (std::size_t i = 0; i < entries.size() && ok; ++i) {
+        Entry* e = entries[i];
         insert.bind(1, e->batch);
         insert.bind(2, int(e->kind));
         insert.bindPath(3, e->path);
@@ -291,31 +367,29 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries)
         insert.bind(5, e->before.size);
         insert.bind(6, e->before.modified);
         insert.bind(7, std::int64_t(e->before.inode));
-        // Bytes too many for the row's own page live apart (see entry_bytes).
-        const bool apart = e->oldHead.size() + e->oldTail.size() > kBytesInRow;
-        insert.bindBlob(8, apart ? QByteArray() : e->oldHead);
-        insert.bindBlob(9, apart ? QByteArray() : e->oldTail);
+        // The rows of the layouts before bytes files held the bytes themselves.
+        insert.bindBlob(8, QByteArray());
+        insert.bindBlob(9, QByteArray());
         insert.bind(10, e->newHeadSize);
         insert.bind(11, e->newTailSize);
         insert.bind(12, e->oldHead.size() + e->oldTail.size());
         insert.bind(13, e->oldHeadSize);
         insert.bind(14, e->headOffset);
+        if (at[i] < 0) {
+            insert.bindNull(15);
+            insert.bindNull(16);
+        } else {
+            insert.bind(15, at[i]);
+            insert.bind(16, e->oldHead.size());
+        }
         ok = insert.run();
         e->id = sqlite3_last_insert_rowid(m_db);
-        if (ok && apart) {
-            Statement bytes(prepared("INSERT INTO entry_bytes(entry, old_head, old_tail)"
-                                     " VALUES(?, ?, ?)"));
-            bytes.bind(1, e->id);
-            bytes.bindBlob(2, e->oldHead);
-            bytes.bindBlob(3, e->oldTail);
-            ok = bytes.run();
-        }
     }
     if (!ok) {
-        exec("ROLLBACK");
+        step("ROLLBACK");
         return false;
     }
-    return exec("COMMIT");
+    return step("COMMIT");
 }
 
 bool UndoJournal::AddMoveList(std::vector<Entry*>& moves)
@@ -324,7 +398,7 @@ bool UndoJournal::AddMoveList(std::vector<Entry*>& moves)
         return false;
     if (moves.empty())
         return true;
-    if (!exec("BEGIN IMMEDIATE"))
+    if (!step("BEGIN IMMEDIATE"))
         return false;
     // The ids are reserved in the entries' own sequence, so they never meet a row's id and
     // keep the order the changes were recorded in.
@@ -371,19 +445,25 @@ bool UndoJournal::AddMoveList(std::vector<Entry*>& moves)
     insert.bind(5, floor);
     ok = ok && insert.run();
     if (!ok) {
-        exec("ROLLBACK");
+        step("ROLLBACK");
         for (Entry* e : moves)
             e->id = e->list = 0;
         return false;
     }
-    return exec("COMMIT");
+    return step("COMMIT");
 }
 
 void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
 {
     if (!m_db || entries.empty())
         return;
-    exec("BEGIN IMMEDIATE");
+    step("BEGIN IMMEDIATE");
+    writeStates(entries);
+    step("COMMIT");
+}
+
+void UndoJournal::writeStates(const std::vector<const Entry*>& entries)
+{
     // Listed moves get one packed mark row per list.
     std::map<std::int64_t, std::pair<std::vector<MoveMark>, int>> marks;
     Statement update(prepared("UPDATE entries SET state = ?, new_path = ?, after_size = ?,"
@@ -406,7 +486,6 @@ void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
     }
     for (const auto& [list, listed] : marks)
         addMarks(list, listed.first, listed.second);
-    exec("COMMIT");
 }
 
 void UndoJournal::addMarks(std::int64_t list, const std::vector<MoveMark>& marks, int failed)
@@ -461,12 +540,13 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
         return out;
     // Few bytes (and all in a journal of the earlier layout) are in the row itself.
     Statement select(prepared("SELECT id, kind, path, new_path, state, before_size, before_mtime,"
-                           " before_inode, after_size, after_mtime, after_inode,"
-                           " coalesce(b.old_head, e.old_head), coalesce(b.old_tail, e.old_tail),"
-                           " new_head, new_tail, old_head_size, head_offset, done_order"
-                           " FROM entries e LEFT JOIN entry_bytes b ON b.entry = e.id"
-                           " WHERE batch = ?"
-                           " ORDER BY done_order IS NULL OR done_order = 0, done_order, id"));
+                              " before_inode, after_size, after_mtime, after_inode,"
+                              " coalesce(b.old_head, e.old_head), coalesce(b.old_tail, e.old_tail),"
+                              " new_head, new_tail, old_head_size, head_offset, done_order,"
+                              " bytes_at, head_bytes, kept"
+                              " FROM entries e LEFT JOIN entry_bytes b ON b.entry = e.id"
+                              " WHERE batch = ?"
+                              " ORDER BY done_order IS NULL OR done_order = 0, done_order, id"));
     select.bind(1, batch);
     while (select.step()) {
         Entry e;
@@ -485,60 +565,21 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
         e.oldHeadSize = select.integer(15);
         e.headOffset = select.integer(16);
         e.doneOrder = select.integer(17);
+        if (sqlite3_column_type(select.handle(), 18) != SQLITE_NULL) {
+            const std::int64_t at = select.integer(18), head = select.integer(19),
+                               kept = select.integer(20);
+            // Bytes that are gone (a bytes file removed by hand) leave nothing to undo from.
+            if (!m_bytes->Read(batch, at, head, e.oldHead) ||
+                !m_bytes->Read(batch, at + head, kept - head, e.oldTail)) {
+                e.oldHead.clear();
+                e.oldTail.clear();
+                e.before = {};
+            }
+        }
         out.push_back(std::move(e));
     }
     addListedMoves(batch, out);
-    return out;
-}
-
-void UndoJournal::addListedMoves(std::int64_t batch, std::vector<Entry>& out) const
-{
-    std::vector<Entry> listed;
-    std::int64_t floor = -1;
-    {
-        Statement lists(prepared("SELECT first_entry, moves, restamp_floor FROM move_lists"
-                                 " WHERE batch = ? ORDER BY first_entry"));
-        lists.bind(1, batch);
-        while (lists.step()) {
-            const std::int64_t first = lists.integer(0);
-            std::vector<Entry> moves = UnpackMoves(lists.blob(1), first, batch);
-            floor = floor < 0 ? lists.integer(2) : std::min(floor, lists.integer(2));
-            Statement marked(prepared("SELECT marks FROM move_marks WHERE list = ? ORDER BY id"));
-            marked.bind(1, first);
-            while (marked.step())
-                for (const MoveMark& m : UnpackMarks(marked.blob(0))) {
-                    if (m.index >= moves.size())
-                        continue;
-                    Entry& e = moves[m.index];
-                    e.state = m.state;
-                    if (m.doneOrder != 0)
-                        e.doneOrder = m.doneOrder;
-                    if (m.state == EntryState::Done)
-                        e.after = e.before;
-                }
-            for (Entry& e : moves)
-                listed.push_back(std::move(e));
-        }
-    }
-    if (listed.empty())
-        return;
-    // Undos of later batches that put a file back with a new stamp.
-    std::map<QString, std::vector<std::pair<FileStamp, FileStamp>>> restamps;
-    Statement select(prepared("SELECT path, was_size, was_mtime, was_inode, now_size, now_mtime,"
-                              " now_inode FROM restamps WHERE id > ? ORDER BY id"));
-    select.bind(1, floor);
-    while (select.step())
-        restamps[select.path(0)].push_back(
-            {{select.integer(1), select.integer(2), std::uint64_t(select.integer(3))},
-             {select.integer(4), select.integer(5), std::uint64_t(select.integer(6))}});
-    for (Entry& e : listed) {
-        const auto found = e.state == EntryState::Done ? restamps.find(e.newPath) : restamps.end();
-        if (found != restamps.end())
-            for (const auto& [was, now] : found->second)
-                if (e.after == was)
-                    e.after = now;
-        out.push_back(std::move(e));
-    }
+    applyRestamps(batch, out);
     // Made changes in the order they were made, then the rest in the order recorded.
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
         const bool aMade = a.doneOrder != 0, bMade = b.doneOrder != 0;
@@ -548,6 +589,86 @@ void UndoJournal::addListedMoves(std::int64_t batch, std::vector<Entry>& out) co
             return a.doneOrder < b.doneOrder;
         return a.id < b.id;
     });
+    return out;
+}
+
+void UndoJournal::addListedMoves(std::int64_t batch, std::vector<Entry>& out) const
+{
+    Statement lists(prepared("SELECT first_entry, moves FROM move_lists"
+                             " WHERE batch = ? ORDER BY first_entry"));
+    lists.bind(1, batch);
+    while (lists.step()) {
+        const std::int64_t first = lists.integer(0);
+        std::vector<Entry> moves = UnpackMoves(lists.blob(1), first, batch);
+        Statement marked(prepared("SELECT marks FROM move_marks WHERE list = ? ORDER BY id"));
+        marked.bind(1, first);
+        while (marked.step())
+            for (const MoveMark& m : UnpackMarks(marked.blob(0))) {
+                if (m.index >= moves.size())
+                    continue;
+                Entry& e = moves[m.index];
+                e.state = m.state;
+                if (m.doneOrder != 0)
+                    e.doneOrder = m.doneOrder;
+                if (m.state == EntryState::Done)
+                    e.after = e.before;
+            }
+        for (Entry& e : moves)
+            out.push_back(std::move(e));
+    }
+}
+
+void UndoJournal::applyRestamps(std::int64_t batch, std::vector<Entry>& out) const
+{
+    // The last restamp each change was recorded after: the batch's, or its move list's.
+    std::int64_t batchFloor = 0;
+    {
+        Statement floor(prepared("SELECT restamp_floor FROM batches WHERE id = ?"));
+        floor.bind(1, batch);
+        if (floor.step())
+            batchFloor = floor.integer(0);
+    }
+    std::map<std::int64_t, std::int64_t> listFloors;
+    {
+        Statement floors(prepared("SELECT first_entry, restamp_floor FROM move_lists"
+                                  " WHERE batch = ?"));
+        floors.bind(1, batch);
+        while (floors.step())
+            listFloors[floors.integer(0)] = floors.integer(1);
+    }
+    std::int64_t lowest = batchFloor;
+    for (const auto& [list, floor] : listFloors)
+        lowest = std::min(lowest, floor);
+    // Undos since then that put a file back with a new stamp, in the order made.
+    struct Restamped
+    {
+        std::int64_t id;
+        FileStamp was, now;
+    };
+    std::unordered_map<QString, std::vector<Restamped>> restamps;
+    Statement select(prepared("SELECT id, path, was_size, was_mtime, was_inode, now_size,"
+                              " now_mtime, now_inode FROM restamps WHERE id > ? ORDER BY id"));
+    select.bind(1, lowest);
+    while (select.step())
+        restamps[select.path(1)].push_back(
+            {select.integer(0),
+             {select.integer(2), select.integer(3), std::uint64_t(select.integer(4))},
+             {select.integer(5), select.integer(6), std::uint64_t(select.integer(7))}});
+    if (restamps.empty())
+        return;
+    for (Entry& e : out) {
+        if (e.state != EntryState::Done)
+            continue;
+        const auto found = restamps.find(e.kind == ChangeKind::Tags ? e.path : e.newPath);
+        if (found == restamps.end())
+            continue;
+        const auto listed = listFloors.find(e.list);
+        const std::int64_t floor =
+            e.list != 0 && listed != listFloors.end() ? listed->second : batchFloor;
+        for (const Restamped& r : found->second)
+            if (r.id > floor && e.after == r.was)
+                e.after = r.now;
+    }
 }
 
 void UndoJournal::MarkUndone(std::int64_t batch)
@@ -582,22 +703,6 @@ void UndoJournal::Restamp(const QString& path, const FileStamp& was, const FileS
 {
     if (!m_db || !was.exists())
         return;
-    Statement update(prepared("UPDATE entries SET after_size = ?, after_mtime = ?, after_inode = ?"
-                           " WHERE state = 1 AND (CASE kind WHEN 1 THEN path ELSE new_path END) = ?"
-                           " AND after_size = ? AND after_mtime = ? AND after_inode = ?"));
-    update.bind(1, now.size);
-    update.bind(2, now.modified);
-    update.bind(3, std::int64_t(now.inode));
-    update.bindPath(4, path);
-    update.bind(5, was.size);
-    update.bind(6, was.modified);
-    update.bind(7, std::int64_t(was.inode));
-    update.run();
-    // Listed moves are not rewritten: they read the restamps when their batch is undone.
-    Statement lists(prepared("SELECT EXISTS(SELECT 1 FROM move_lists)"));
-    const bool anyLists = lists.step() && lists.integer(0) != 0;
-    if (!anyLists)
-        return;
     Statement insert(prepared("INSERT INTO restamps(path, was_size, was_mtime, was_inode,"
                               " now_size, now_mtime, now_inode) VALUES(?, ?, ?, ?, ?, ?, ?)"));
     insert.bindPath(1, path);
@@ -631,23 +736,30 @@ void UndoJournal::Trim(const JournalCap& cap, std::int64_t keep)
     }
     if (drop.empty())
         return;
-    exec("BEGIN IMMEDIATE");
+    step("BEGIN IMMEDIATE");
     Statement remove(prepared("DELETE FROM batches WHERE id = ?"));
     for (std::int64_t id : drop) {
         remove.bind(1, id);
         remove.run();
     }
-    // Restamps older than every list left are read by none.
-    exec("DELETE FROM restamps WHERE id <= coalesce((SELECT min(restamp_floor) FROM move_lists),"
-         " (SELECT max(id) FROM restamps))");
-    exec("COMMIT");
+    // Restamps older than every batch and list left are read by none.
+    exec("DELETE FROM restamps WHERE id <= min(coalesce((SELECT min(restamp_floor) FROM batches),"
+         " (SELECT max(id) FROM restamps)), coalesce((SELECT min(restamp_floor) FROM move_lists),"
+         " (SELECT max(id) FROM restamps)))");
+    if (!step("COMMIT"))
+        return;
+    for (std::int64_t id : drop)
+        m_bytes->Remove(id);
 }
 
 Result UndoJournal::Clear()
 {
     if (!m_db)
         return Result::failure(m_error);
-    if (!exec("DELETE FROM batches") || !exec("DELETE FROM restamps") || !exec("VACUUM"))
+    if (!exec("DELETE FROM batches") || !exec("DELETE FROM restamps"))
+        return Result::failure(m_error);
+    m_bytes->RemoveAll();
+    if (!exec("VACUUM"))
         return Result::failure(m_error);
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,7 @@ struct BatchInfo {
 };
 
 struct MoveMark;
+class BatchBytes;
 
 struct JournalCap {
     int batches = 50;
@@ -95,8 +97,9 @@ public:
 
     std::int64_t BeginBatch(const QString& caption);
     void FinishBatch(std::int64_t batch, const QString& caption);
-    // Writes the entries (ids filled in) in one transaction; false when they could not be kept.
-    bool AddEntries(std::vector<Entry*>& entries);
+    // Writes the entries (ids filled in) in one transaction, with the done marks of changes
+    // made since the last one (see SetStates); false when they could not be kept.
+    bool AddEntries(std::vector<Entry*>& entries, const std::vector<const Entry*>& done = {});
     // Writes many moves packed into move lists, in one transaction; their ids (filled in) are
     // taken from the same sequence as the rows'. A moved file keeps its stamp, so a move marked
     // done there has its before stamp as its after stamp.
@@ -124,16 +127,23 @@ public:
 
 private:
     bool open();
+    void writeStates(const std::vector<const Entry*>& entries);
     void addMarks(std::int64_t list, const std::vector<MoveMark>& marks, int failed);
-    // The listed moves of a batch, with their marks and restamps, merged into its rows' order.
+    // The listed moves of a batch, with their marks.
     void addListedMoves(std::int64_t batch, std::vector<Entry>& out) const;
+    // Done changes of the batch whose files an undo since put back with a new stamp get it.
+    void applyRestamps(std::int64_t batch, std::vector<Entry>& out) const;
     bool upgrade();
     bool exec(const char* sql);
+    // One statement, prepared once (the transactions' BEGIN and COMMIT).
+    bool step(const char* sql);
     // Statements are prepared once per connection.
     sqlite3_stmt* prepared(const char* sql) const;
     mutable std::map<const char*, sqlite3_stmt*> m_statements;
     sqlite3* m_db = nullptr;
     QString m_path;
+    // The old tag bytes too many for an entry's row.
+    std::unique_ptr<BatchBytes> m_bytes;
     QString m_error;
 };
 

@@ -62,6 +62,10 @@ public:
         std::int64_t oldTailStart = 0;
         std::int64_t newTailSize = 0;
         const ByteVector* newHead = nullptr; // the new head's bytes, when it changes
+        // The file as the plan read it; Perform writes nothing to a file changed since.
+        std::int64_t fileSize = 0;
+        std::int64_t modified = 0; // ns
+        std::uint64_t inode = 0;
     };
     Replaced replaced() const
     {
@@ -73,6 +77,9 @@ public:
         }
         r.oldTailStart = m_tail.change ? m_tail.start : m_fileSize;
         r.newTailSize = m_tail.change ? static_cast<std::int64_t>(m_tail.bytes.size()) : 0;
+        r.fileSize = m_fileSize;
+        r.modified = m_modified;
+        r.inode = m_inode;
         return r;
     }
 

@@ -311,47 +311,111 @@ TEST_F(JournalUndoTest, RenamesRecordedAheadComeBackAfterALaterBatchOfTheirFiles
     EXPECT_EQ(failed, 1);
 }
 
-TEST_F(JournalUndoTest, AJournalOfTheLayoutBeforeMoveListsKeepsItsBatches)
+TEST_F(JournalUndoTest, AJournalOfAnEarlierLayoutKeepsItsBatches)
 {
-    const QString file = dir.filePath("old-journal.sqlite");
-    {
-        journal::UndoJournal old(file);
-        journal::Entry move, tags;
-        move.kind = journal::ChangeKind::Move;
-        move.path = "/music/a.mp3";
-        move.newPath = "/music/b.mp3";
-        tags.kind = journal::ChangeKind::Tags;
-        tags.path = "/music/c.mp3";
-        tags.oldHead = QByteArray(3000, 'h'); // too many for the row in this layout
-        tags.oldTail = "old tail";
-        move.batch = tags.batch = old.BeginBatch("changes");
-        std::vector<journal::Entry*> entries{&move, &tags};
-        ASSERT_TRUE(old.AddEntries(entries));
-        old.FinishBatch(move.batch, "changes: Change 2 files");
-    }
-    // The earlier layout: no move lists, and the old tag bytes in the entry's own row.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.toLocal8Bit().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "UPDATE entries SET old_head = (SELECT old_head FROM entry_bytes"
-                           " WHERE entry = entries.id), old_tail = (SELECT old_tail FROM"
-                           " entry_bytes WHERE entry = entries.id) WHERE kind = 1;"
-                           " DROP TABLE entry_bytes; DROP TABLE move_marks; DROP TABLE move_lists;"
-                           " DROP TABLE restamps; PRAGMA user_version=3;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    // How each earlier layout kept the old tag bytes of an entry that had many, and its tables.
+    const struct {
+        const char* name;
+        const char* toLayout;
+    } layouts[] = {
+        {"bytes in their own table (4)",
+         "INSERT INTO entry_bytes(entry, old_head, old_tail) SELECT id,"
+         " CAST(replace(hex(zeroblob(3000)), '00', 'h') AS BLOB), CAST('old tail' AS BLOB)"
+         " FROM entries WHERE kind = 1; PRAGMA user_version=4;"},
+        {"bytes in the row, no move lists (3)",
+         "UPDATE entries SET old_head = CAST(replace(hex(zeroblob(3000)), '00', 'h') AS BLOB),"
+         " old_tail = CAST('old tail' AS BLOB) WHERE kind = 1;"
+         " DROP TABLE entry_bytes; DROP TABLE move_marks; DROP TABLE move_lists;"
+         " DROP TABLE restamps; PRAGMA user_version=3;"},
+    };
+    int made = 0;
+    for (const auto& layout : layouts) {
+        const QString file = dir.filePath(QString("old-journal-%1.sqlite").arg(++made));
+        {
+            journal::UndoJournal old(file);
+            journal::Entry move, tags;
+            move.kind = journal::ChangeKind::Move;
+            move.path = "/music/a.mp3";
+            move.newPath = "/music/b.mp3";
+            tags.kind = journal::ChangeKind::Tags;
+            tags.path = "/music/c.mp3";
+            tags.oldHead = QByteArray(3000, 'x'); // too many for the row: in the bytes file
+            tags.oldTail = "old tail";
+            move.batch = tags.batch = old.BeginBatch("changes");
+            std::vector<journal::Entry*> entries{&move, &tags};
+            ASSERT_TRUE(old.AddEntries(entries));
+            old.FinishBatch(move.batch, "changes: Change 2 files");
+        }
+        // The earlier layout: no bytes files, the bytes where that layout kept them.
+        QDir(file + "-bytes").removeRecursively();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toLocal8Bit().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "ALTER TABLE entries DROP COLUMN bytes_at;"
+                               " ALTER TABLE entries DROP COLUMN head_bytes;"
+                               " ALTER TABLE batches DROP COLUMN restamp_floor;"
+                               " CREATE INDEX entries_by_stamp ON entries(after_size, after_mtime);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, layout.toLayout, nullptr, nullptr, nullptr), SQLITE_OK)
+            << layout.name << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
 
-    journal::UndoJournal reopened(file);
-    ASSERT_TRUE(reopened.isOpen()) << reopened.error().toStdString();
-    const auto batches = reopened.Batches();
-    ASSERT_EQ(batches.size(), 1u);
-    EXPECT_EQ(batches.front().files, 2);
-    const std::vector<journal::Entry> entries = reopened.Entries(batches.front().id);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].newPath, "/music/b.mp3");
-    EXPECT_EQ(entries[1].oldHead, QByteArray(3000, 'h'));
-    EXPECT_EQ(entries[1].oldTail, "old tail");
+        journal::UndoJournal reopened(file);
+        ASSERT_TRUE(reopened.isOpen()) << layout.name << ": " << reopened.error().toStdString();
+        const auto batches = reopened.Batches();
+        ASSERT_EQ(batches.size(), 1u) << layout.name;
+        EXPECT_EQ(batches.front().files, 2) << layout.name;
+        const std::vector<journal::Entry> entries = reopened.Entries(batches.front().id);
+        ASSERT_EQ(entries.size(), 2u) << layout.name;
+        EXPECT_EQ(entries[0].newPath, "/music/b.mp3") << layout.name;
+        EXPECT_EQ(entries[1].oldHead, QByteArray(3000, 'h')) << layout.name;
+        EXPECT_EQ(entries[1].oldTail, "old tail") << layout.name;
+
+        // New batches go on in the upgraded journal, with their bytes in a bytes file.
+        journal::Entry more;
+        more.kind = journal::ChangeKind::Tags;
+        more.path = "/music/d.mp3";
+        more.oldHead = QByteArray(2000, 'n');
+        more.batch = reopened.BeginBatch("more");
+        std::vector<journal::Entry*> added{&more};
+        ASSERT_TRUE(reopened.AddEntries(added)) << layout.name;
+        EXPECT_EQ(reopened.Entries(more.batch).at(0).oldHead, QByteArray(2000, 'n'))
+            << layout.name;
+    }
+}
+
+TEST_F(JournalUndoTest, OldTagBytesLiveInTheirBatchsFileAndGoWithIt)
+{
+    TRegObject().SetUndoJournalBatches(2);
+    const ByteVector original = concat({makeTag(3, 3000, "old"), audio});
+    const QString target = write("t.mp3", original);
+    // Each tag outgrows the last one's room: the whole old tag is kept, in the bytes file.
+    for (int i = 0; i < 3; ++i) {
+        const ByteVector v2 = makeTag(4, 5000 + 4000 * std::size_t(i), "v" + std::to_string(i));
+        ASSERT_TRUE(commit(target, &v2, nullptr).ok);
+    }
+    const QDir bytes(journal::JournalFileName() + "-bytes");
+    const auto batches = journal::ProcessJournal()->Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    QStringList kept;
+    for (const journal::BatchInfo& b : batches)
+        kept << QString::number(b.id);
+    // The trimmed batch's file went with it.
+    EXPECT_EQ(bytes.entryList(QDir::Files, QDir::Name), kept);
+
+    // Bytes lost (a file removed by hand) are never replaced by anything else.
+    const ByteVector latest = read(target);
+    ASSERT_TRUE(QFile::remove(bytes.filePath(kept.back())));
+    journal::UndoReport report = undoLast();
+    EXPECT_EQ(report.restored, 0);
+    EXPECT_EQ(read(target), latest);
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_TRUE(report.results[0].result.text().contains("cannot be put back"))
+        << report.results[0].result.text().toStdString();
+
+    ASSERT_TRUE(journal::ProcessJournal()->Clear().ok());
+    EXPECT_TRUE(bytes.entryList(QDir::Files).isEmpty());
 }
 
 } // namespace
