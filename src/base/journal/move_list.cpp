@@ -125,4 +125,36 @@ std::vector<MoveMark> UnpackMarks(const QByteArray& blob)
     return out;
 }
 
+QByteArray PackDoneMarks(const std::vector<const Entry*>& entries)
+{
+    QByteArray out;
+    out.reserve(qsizetype(entries.size()) * 48);
+    for (const Entry* e : entries) {
+        put(out, e->id);
+        put(out, std::uint32_t(e->state));
+        put(out, e->doneOrder);
+        put(out, e->after.size);
+        put(out, e->after.modified);
+        put(out, e->after.inode);
+        putBytes(out, e->newPath.isEmpty() ? std::string() : LocalPath(e->newPath));
+    }
+    return out;
+}
+
+std::vector<Entry> UnpackDoneMarks(const QByteArray& blob)
+{
+    std::vector<Entry> out;
+    Reader in(blob);
+    for (;;) {
+        Entry e;
+        std::uint32_t state = 0;
+        if (!in.get(e.id) || !in.get(state) || !in.get(e.doneOrder) || !in.get(e.after.size) ||
+            !in.get(e.after.modified) || !in.get(e.after.inode) || !in.getPath(e.newPath))
+            break;
+        e.state = EntryState(state);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 } // namespace journal

@@ -53,7 +53,14 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY,"
     " list INTEGER NOT NULL REFERENCES move_lists(first_entry) ON DELETE CASCADE,"
     " marks BLOB NOT NULL, failed INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS move_marks_of_list ON move_marks(list);";
+    "CREATE INDEX IF NOT EXISTS move_marks_of_list ON move_marks(list);"
+    // What became of changes kept in rows, packed (see PackDoneMarks); an entry's own state
+    // column then says only whether it was undone. failed: how many failed.
+    "CREATE TABLE IF NOT EXISTS done_marks("
+    " id INTEGER PRIMARY KEY,"
+    " batch INTEGER NOT NULL REFERENCES batches(id) ON DELETE CASCADE,"
+    " marks BLOB NOT NULL, failed INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS done_marks_of_batch ON done_marks(batch);";
 
 constexpr const char* kRestampsSchema =
     // Files put back by an undo: a change made before it that left path with stamp was now finds
@@ -464,28 +471,29 @@ void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
 
 void UndoJournal::writeStates(const std::vector<const Entry*>& entries)
 {
-    // Listed moves get one packed mark row per list.
+    // Listed moves get one packed mark row per list, rows one packed row per batch.
     std::map<std::int64_t, std::pair<std::vector<MoveMark>, int>> marks;
-    Statement update(prepared("UPDATE entries SET state = ?, new_path = ?, after_size = ?,"
-                           " after_mtime = ?, after_inode = ?, done_order = ? WHERE id = ?"));
+    std::map<std::int64_t, std::pair<std::vector<const Entry*>, int>> rows;
     for (const Entry* e : entries) {
         if (e->list != 0) {
             auto& [listed, failed] = marks[e->list];
             listed.push_back({std::uint32_t(e->id - e->list), e->state, e->doneOrder});
             failed += e->state == EntryState::Failed ? 1 : 0;
-            continue;
+        } else {
+            auto& [done, failed] = rows[e->batch];
+            done.push_back(e);
+            failed += e->state == EntryState::Failed ? 1 : 0;
         }
-        update.bind(1, int(e->state));
-        update.bindPath(2, e->newPath);
-        update.bind(3, e->after.size);
-        update.bind(4, e->after.modified);
-        update.bind(5, std::int64_t(e->after.inode));
-        update.bind(6, e->doneOrder);
-        update.bind(7, e->id);
-        update.run();
     }
     for (const auto& [list, listed] : marks)
         addMarks(list, listed.first, listed.second);
+    Statement insert(prepared("INSERT INTO done_marks(batch, marks, failed) VALUES(?, ?, ?)"));
+    for (const auto& [batch, done] : rows) {
+        insert.bind(1, batch);
+        insert.bindBlob(2, PackDoneMarks(done.first));
+        insert.bind(3, done.second);
+        insert.run();
+    }
 }
 
 void UndoJournal::addMarks(std::int64_t list, const std::vector<MoveMark>& marks, int failed)
@@ -504,6 +512,8 @@ std::vector<BatchInfo> UndoJournal::Batches() const
         return out;
     Statement select(prepared("SELECT b.id, b.caption, b.started, b.finished, b.undone,"
                            " (SELECT count(*) FROM entries e WHERE e.batch = b.id AND e.state <> 2)"
+                           " - (SELECT coalesce(sum(d.failed), 0) FROM done_marks d"
+                           "    WHERE d.batch = b.id)"
                            " + (SELECT coalesce(sum(l.count), 0) FROM move_lists l"
                            "    WHERE l.batch = b.id)"
                            " - (SELECT coalesce(sum(m.failed), 0) FROM move_marks m"
@@ -578,6 +588,7 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
         }
         out.push_back(std::move(e));
     }
+    applyDoneMarks(batch, out);
     addListedMoves(batch, out);
     applyRestamps(batch, out);
     // Made changes in the order they were made, then the rest in the order recorded.
@@ -590,6 +601,29 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
         return a.id < b.id;
     });
     return out;
+}
+
+void UndoJournal::applyDoneMarks(std::int64_t batch, std::vector<Entry>& out) const
+{
+    std::unordered_map<std::int64_t, Entry*> byId;
+    byId.reserve(out.size());
+    for (Entry& e : out)
+        byId.emplace(e.id, &e);
+    Statement select(prepared("SELECT marks FROM done_marks WHERE batch = ? ORDER BY id"));
+    select.bind(1, batch);
+    while (select.step())
+        for (const Entry& mark : UnpackDoneMarks(select.blob(0))) {
+            const auto found = byId.find(mark.id);
+            // An undone entry says so in its own row.
+            if (found == byId.end() || found->second->state == EntryState::Undone)
+                continue;
+            Entry& e = *found->second;
+            e.state = mark.state;
+            e.doneOrder = mark.doneOrder;
+            e.after = mark.after;
+            if (!mark.newPath.isEmpty())
+                e.newPath = mark.newPath;
+        }
 }
 
 void UndoJournal::addListedMoves(std::int64_t batch, std::vector<Entry>& out) const

@@ -129,6 +129,8 @@ private:
     bool open();
     void writeStates(const std::vector<const Entry*>& entries);
     void addMarks(std::int64_t list, const std::vector<MoveMark>& marks, int failed);
+    // The done marks of the batch's rows.
+    void applyDoneMarks(std::int64_t batch, std::vector<Entry>& out) const;
     // The listed moves of a batch, with their marks.
     void addListedMoves(std::int64_t batch, std::vector<Entry>& out) const;
     // Done changes of the batch whose files an undo since put back with a new stamp get it.

@@ -418,4 +418,50 @@ TEST_F(JournalUndoTest, OldTagBytesLiveInTheirBatchsFileAndGoWithIt)
     EXPECT_TRUE(bytes.entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(JournalUndoTest, DoneMarksGiveEachEntryItsStateStampAndNameAndAnUndoOverrulesThem)
+{
+    journal::UndoJournal j(dir.filePath("marks.sqlite"));
+    journal::Entry made, failed, planned, trashed;
+    made.path = "/music/made.mp3";
+    failed.path = "/music/failed.mp3";
+    planned.path = "/music/planned.mp3";
+    trashed.kind = journal::ChangeKind::Trash;
+    trashed.path = "/music/trashed.mp3";
+    made.oldHead = failed.oldHead = planned.oldHead = "old";
+    const std::int64_t batch = j.BeginBatch("marks");
+    std::vector<journal::Entry*> all{&made, &failed, &planned, &trashed};
+    for (journal::Entry* e : all)
+        e->batch = batch;
+    ASSERT_TRUE(j.AddEntries(all));
+
+    made.state = trashed.state = journal::EntryState::Done;
+    failed.state = journal::EntryState::Failed;
+    made.after = {10, 20, 30};
+    made.doneOrder = 2;
+    trashed.doneOrder = 1;
+    trashed.newPath = "/trash/files/trashed.mp3";
+    j.SetStates({&made, &failed});
+    std::vector<journal::Entry*> none;
+    ASSERT_TRUE(j.AddEntries(none, {&trashed})); // marks written with a later group
+
+    std::vector<journal::Entry> read = j.Entries(batch);
+    ASSERT_EQ(read.size(), 4u);
+    // Made changes in the order made, then the rest in the order recorded.
+    EXPECT_EQ(read[0].path, trashed.path);
+    EXPECT_EQ(read[0].newPath, trashed.newPath);
+    EXPECT_EQ(read[1].path, made.path);
+    EXPECT_EQ(read[1].after, made.after);
+    EXPECT_EQ(read[1].oldHead, "old");
+    EXPECT_EQ(read[2].state, journal::EntryState::Failed);
+    EXPECT_EQ(read[3].state, journal::EntryState::Planned);
+    EXPECT_EQ(j.Batches().at(0).files, 3); // the failed change counts for nothing
+
+    j.MarkEntryUndone(read[1].id);
+    read = j.Entries(batch);
+    const auto undone = std::find_if(read.begin(), read.end(),
+                                     [&](const journal::Entry& e) { return e.path == made.path; });
+    ASSERT_NE(undone, read.end());
+    EXPECT_EQ(undone->state, journal::EntryState::Undone);
+}
+
 } // namespace
