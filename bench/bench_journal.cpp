@@ -1,7 +1,9 @@
 // The undo journal's cost: orvane-cli set (in-place tag writes) on N files and orvane-cli rename
 // on M files, each with the journal off ("Undo Batches" 0) and on, on fresh copies of the same
-// corpus; then orvane-cli undo of the recorded batch against the batch itself. Medians of a few
-// runs, off and on alternating so that the disk's state treats both alike.
+// corpus; then orvane-cli undo of the recorded batch against the batch itself. Off and on
+// alternate so that the disk's state treats both alike. The processor time of one run swings by
+// a fifth on a virtual machine and drifts over a few runs, so the cost is also given as the
+// median of each pair's own ratio (a run with the journal against the run just before it).
 #include "bench_util.h"
 #include "corpus.h"
 
@@ -13,11 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 // A fresh Orvane home (for the child processes, through ORVANE_HOME) with the journal on or off.
 void freshHome(const std::string& home, bool journal)
@@ -44,6 +47,8 @@ Figures measure(const std::string& corpus, const std::string& work, const std::s
             std::filesystem::copy(corpus, work, std::filesystem::copy_options::recursive);
             const std::vector<std::string> files = bench::filesBelow(work);
             warmCache(files);
+            // The copy's writes reach the disk before the run, not during it.
+            ::sync();
             freshHome(home, journal);
             std::vector<std::string> args = command;
             args.insert(args.end(), files.begin(), files.end());
@@ -73,6 +78,13 @@ void report(const char* what, const Figures& f)
     std::printf("  CPU (user + system): without %.3f s, with %.3f s: %+.1f%%; undo %.3f s: "
                 "%.2fx\n",
                 offCpu, onCpu, 100.0 * (onCpu - offCpu) / offCpu, undoCpu, undoCpu / onCpu);
+    std::vector<double> wallRatios, cpuRatios;
+    for (std::size_t i = 0; i < f.on.size() && i < f.off.size(); ++i) {
+        wallRatios.push_back(f.on[i] / f.off[i]);
+        cpuRatios.push_back(f.onCpu[i] / f.offCpu[i]);
+    }
+    std::printf("  each pair's own cost, median: wall %+.1f%%, CPU %+.1f%%\n",
+                100.0 * (bench::median(wallRatios) - 1), 100.0 * (bench::median(cpuRatios) - 1));
 }
 
 } // namespace
