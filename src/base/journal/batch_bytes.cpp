@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <climits>
@@ -12,6 +13,21 @@
 #include <unistd.h>
 
 namespace journal {
+
+bool ReadBytesAt(int fd, std::int64_t offset, std::int64_t length, QByteArray& out)
+{
+    out.resize(qsizetype(std::max<std::int64_t>(length, 0)));
+    std::int64_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out.data() + done, std::size_t(length - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
 
 BatchBytes::BatchBytes(const QString& journalPath) : m_folder(journalPath + "-bytes") {}
 
@@ -102,18 +118,7 @@ bool BatchBytes::Read(std::int64_t batch, std::int64_t offset, std::int64_t leng
         if (m_readFd < 0)
             return false;
     }
-    out.resize(qsizetype(length));
-    std::int64_t done = 0;
-    while (done < length) {
-        const ssize_t n =
-            ::pread(m_readFd, out.data() + done, std::size_t(length - done), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return ReadBytesAt(m_readFd, offset, length, out);
 }
 
 void BatchBytes::Remove(std::int64_t batch)

@@ -12,6 +12,9 @@
 // The database rows hold where each entry's bytes are.
 namespace journal {
 
+// Reads length bytes at offset of an open file into out; false when they are not all there.
+bool ReadBytesAt(int fd, std::int64_t offset, std::int64_t length, QByteArray& out);
+
 class BatchBytes
 {
 public:

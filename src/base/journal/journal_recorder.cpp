@@ -1,5 +1,6 @@
 #include "base/journal/journal_recorder.h"
 
+#include "base/journal/batch_bytes.h"
 #include "base/journal/expected_moves.h"
 
 #include "base/files/local_path.h"
@@ -135,19 +136,6 @@ struct AutoBatch {
         endBatch(recording());
     }
 };
-
-bool readAt(int fd, std::int64_t offset, std::int64_t length, QByteArray& out)
-{
-    out.resize(qsizetype(std::max<std::int64_t>(length, 0)));
-    std::int64_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, out.data() + done, std::size_t(length - done), offset + done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -393,8 +381,8 @@ std::vector<PendingChange> RecordTagWrites(const std::vector<TagWrite>& writes)
         const int fd = ::open(LocalPath(w.path).c_str(), O_RDONLY | O_CLOEXEC);
         e.before = w.before.exists() ? w.before : FileStamp::Of(w.path);
         if (fd >= 0) {
-            const bool read = readAt(fd, 0, w.oldHeadEnd, e.oldHead) &&
-                              readAt(fd, w.oldTailStart, e.before.size - w.oldTailStart,
+            const bool read = ReadBytesAt(fd, 0, w.oldHeadEnd, e.oldHead) &&
+                              ReadBytesAt(fd, w.oldTailStart, e.before.size - w.oldTailStart,
                                      e.oldTail);
             ::close(fd);
             if (!read)
