@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>

@@ -548,15 +548,15 @@ std::vector<Entry> UndoJournal::Entries(std::int64_t batch) const
     std::vector<Entry> out;
     if (!m_db)
         return out;
-    // Few bytes (and all in a journal of the earlier layout) are in the row itself.
+    // Rows of the layouts before bytes files hold their old tag bytes themselves (or in
+    // entry_bytes); the order made is settled below, once the done marks are read.
     Statement select(prepared("SELECT id, kind, path, new_path, state, before_size, before_mtime,"
                               " before_inode, after_size, after_mtime, after_inode,"
                               " coalesce(b.old_head, e.old_head), coalesce(b.old_tail, e.old_tail),"
                               " new_head, new_tail, old_head_size, head_offset, done_order,"
                               " bytes_at, head_bytes, kept"
                               " FROM entries e LEFT JOIN entry_bytes b ON b.entry = e.id"
-                              " WHERE batch = ?"
-                              " ORDER BY done_order IS NULL OR done_order = 0, done_order, id"));
+                              " WHERE batch = ? ORDER BY id"));
     select.bind(1, batch);
     while (select.step()) {
         Entry e;
