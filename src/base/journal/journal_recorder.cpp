@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <array>
+#include <map>
 #include <unordered_map>
 #include <fcntl.h>
 #include <mutex>
@@ -20,6 +21,34 @@ namespace journal {
 namespace {
 
 constexpr int kKinds = 5;
+
+// The renames of an ExpectedMoves scope not taken yet by RecordMove, in the order planned.
+struct Expected {
+    std::vector<std::pair<QString, QString>> moves;
+    std::vector<PendingChange> changes;
+    // Renames are mostly made in the order planned: the next one is looked at first, and the
+    // others by their from path (a batch renames a file once) only when that fails.
+    std::size_t next = 0;
+    std::unordered_map<QString, std::size_t> byFrom;
+
+    PendingChange take(const QString& from, const QString& to)
+    {
+        std::size_t at = next;
+        if (at >= moves.size() || moves[at].first != from || !changes[at].recorded()) {
+            if (byFrom.empty())
+                for (std::size_t i = 0; i < moves.size(); ++i)
+                    byFrom.emplace(moves[i].first, i);
+            const auto found = byFrom.find(from);
+            if (found == byFrom.end())
+                return {};
+            at = found->second;
+        }
+        if (moves[at].second != to)
+            return {};
+        next = at + 1;
+        return std::move(changes[at]);
+    }
+};
 
 // The process's recording state; one batch at a time, shared by all threads.
 struct Recording {
@@ -31,28 +60,35 @@ struct Recording {
     QString label;
     std::array<int, kKinds> counts{};
     // Done marks not yet written: a change left planned by a crash is judged from the file, so
-    // they can wait for a group (trash and copies are written at once: see finishLater).
+    // they can wait for a group (trash and copies are written at once: see Finish). Changes
+    // kept in rows, and listed moves by their list.
     std::vector<Entry> unwritten;
+    std::map<std::int64_t, std::vector<MoveMark>> unwrittenMarks;
+    std::size_t unwrittenMarkCount = 0;
     // Recording is off for this batch ("Undo Batches" 0): the settings are read once a batch.
     bool off = false;
     std::int64_t doneCounter = 0; // the order changes are made in, within the batch
-    // Moves recorded ahead by an ExpectedMoves scope, by their from path (a batch renames a
-    // file once), with their to path.
-    std::unordered_map<QString, std::pair<QString, PendingChange>> expected;
+    // Moves recorded ahead by the ExpectedMoves scope open (one at a time).
+    std::unique_ptr<Expected> expected;
 };
 
+// Marks of changes in rows are written by the group, and those of listed moves (a few bytes
+// each) by larger groups.
 constexpr std::size_t kDoneGroup = 256;
+constexpr std::size_t kMarkGroup = 2048;
 
 void writeDoneMarks(Recording& r)
 {
-    if (r.unwritten.empty())
+    if (r.unwritten.empty() && r.unwrittenMarks.empty())
         return;
     std::vector<const Entry*> entries;
     for (const Entry& e : r.unwritten)
         entries.push_back(&e);
     if (r.journal)
-        r.journal->SetStates(entries);
+        r.journal->SetStates(entries, r.unwrittenMarks);
     r.unwritten.clear();
+    r.unwrittenMarks.clear();
+    r.unwrittenMarkCount = 0;
 }
 
 Recording& recording()
@@ -140,9 +176,19 @@ struct AutoBatch {
 } // namespace
 
 struct PendingState {
-    Entry entry;
+    Entry entry; // a change kept in a row
+    // A listed move: its list's first id and its place in the list.
+    std::int64_t list = 0;
+    std::uint32_t index = 0;
     std::shared_ptr<AutoBatch> autoBatch;
     bool finished = false;
+};
+
+// The states of a move list's renames, made in one allocation; each PendingChange shares the
+// block's ownership.
+struct PendingStateBlock {
+    std::shared_ptr<AutoBatch> autoBatch;
+    std::vector<PendingState> states;
 };
 
 BatchScope::BatchScope(const QString& label)
@@ -159,8 +205,19 @@ BatchScope::~BatchScope()
 
 namespace {
 
-// listed: the entries are renames recorded ahead, kept packed in a move list.
-std::vector<PendingChange> record(std::vector<Entry> entries, bool listed = false)
+// The batch the next changes join, begun in the journal with the first of them; 0 when they
+// are not recorded.
+std::int64_t joinBatch(Recording& r)
+{
+    if (r.batch == 0 && !r.off) {
+        r.off = CapFromSettings().batches == 0;
+        UndoJournal* j = r.off ? nullptr : openJournal(r);
+        r.batch = j ? j->BeginBatch(captionOf(r.counts, r.label)) : 0;
+    }
+    return r.batch;
+}
+
+std::vector<PendingChange> record(std::vector<Entry> entries)
 {
     Recording& r = recording();
     std::lock_guard lock(r.mutex);
@@ -168,12 +225,7 @@ std::vector<PendingChange> record(std::vector<Entry> entries, bool listed = fals
     if (r.depth == 0)
         autoBatch = std::make_shared<AutoBatch>();
     std::vector<PendingChange> out;
-    if (r.batch == 0 && !r.off) {
-        r.off = CapFromSettings().batches == 0;
-        UndoJournal* j = r.off ? nullptr : openJournal(r);
-        r.batch = j ? j->BeginBatch(captionOf(r.counts, r.label)) : 0;
-    }
-    if (r.batch == 0) {
+    if (joinBatch(r) == 0) {
         out.resize(entries.size());
         return out;
     }
@@ -187,18 +239,13 @@ std::vector<PendingChange> record(std::vector<Entry> entries, bool listed = fals
         pointers.push_back(&state->entry);
         states.push_back(std::move(state));
     }
-    bool added = false;
-    if (listed) {
-        added = r.journal->AddMoveList(pointers);
-    } else {
-        // Done marks waiting for a group go into the same transaction.
-        std::vector<const Entry*> done;
-        for (const Entry& e : r.unwritten)
-            done.push_back(&e);
-        added = r.journal->AddEntries(pointers, done);
-        if (added)
-            r.unwritten.clear();
-    }
+    // Done marks waiting for a group go into the same transaction.
+    std::vector<const Entry*> done;
+    for (const Entry& e : r.unwritten)
+        done.push_back(&e);
+    const bool added = r.journal->AddEntries(pointers, done);
+    if (added)
+        r.unwritten.clear();
     if (!added) {
         r.problem = r.journal->error();
         out.resize(entries.size());
@@ -223,19 +270,30 @@ PendingChange recordOne(ChangeKind kind, const QString& path, const QString& new
     return std::move(record(std::move(one)).front());
 }
 
-void settle(PendingState& s, bool ok, const QString& newPath)
+// Marks the change made or failed, its mark waiting for the next group to be written.
+void settle(Recording& r, PendingState& s, bool ok, const QString& newPath)
 {
     s.finished = true;
-    s.entry.doneOrder = ++recording().doneCounter;
+    const std::int64_t order = ++r.doneCounter;
+    const EntryState state = ok ? EntryState::Done : EntryState::Failed;
+    if (s.list != 0) {
+        // A rename keeps the file's stamp: a listed move needs no look at the file.
+        r.unwrittenMarks[s.list].push_back({s.index, state, order});
+        ++r.unwrittenMarkCount;
+        return;
+    }
+    s.entry.doneOrder = order;
     if (!newPath.isEmpty())
         s.entry.newPath = newPath;
-    s.entry.state = ok ? EntryState::Done : EntryState::Failed;
-    // A rename keeps the file's stamp: a listed move needs no look at the file.
-    if (s.entry.list != 0)
-        s.entry.after = ok ? s.entry.before : FileStamp{};
-    else
-        s.entry.after = FileStamp::Of(s.entry.kind == ChangeKind::Tags ? s.entry.path
-                                                                         : s.entry.newPath);
+    s.entry.state = state;
+    s.entry.after =
+        FileStamp::Of(s.entry.kind == ChangeKind::Tags ? s.entry.path : s.entry.newPath);
+    r.unwritten.push_back(s.entry);
+}
+
+bool groupFull(const Recording& r)
+{
+    return r.unwritten.size() >= kDoneGroup || r.unwrittenMarkCount >= kMarkGroup;
 }
 
 } // namespace
@@ -258,10 +316,11 @@ void PendingChange::Finish(bool ok, const QString& newPath)
         return;
     Recording& r = recording();
     std::lock_guard lock(r.mutex);
-    settle(*m_state, ok, newPath);
-    r.unwritten.push_back(m_state->entry);
+    settle(r, *m_state, ok, newPath);
     const ChangeKind kind = m_state->entry.kind;
-    if (kind == ChangeKind::Trash || kind == ChangeKind::Copy || r.unwritten.size() >= kDoneGroup)
+    const bool atOnce =
+        m_state->list == 0 && (kind == ChangeKind::Trash || kind == ChangeKind::Copy);
+    if (atOnce || groupFull(r))
         writeDoneMarks(r);
     m_state->autoBatch.reset();
 }
@@ -275,10 +334,9 @@ void FinishAll(std::vector<PendingChange>& changes, const std::vector<bool>& ok)
             PendingState* s = changes[i].m_state.get();
             if (!s || s->finished)
                 continue;
-            settle(*s, i < ok.size() && ok[i], {});
-            r.unwritten.push_back(s->entry);
+            settle(r, *s, i < ok.size() && ok[i], {});
         }
-        if (r.unwritten.size() >= kDoneGroup)
+        if (groupFull(r))
             writeDoneMarks(r);
     }
     for (PendingChange& c : changes)
@@ -291,11 +349,10 @@ PendingChange RecordMove(const QString& from, const QString& to)
     {
         Recording& r = recording();
         std::lock_guard lock(r.mutex);
-        const auto it = r.expected.find(from);
-        if (it != r.expected.end() && it->second.first == to) {
-            PendingChange change = std::move(it->second.second);
-            r.expected.erase(it);
-            return change;
+        if (r.expected) {
+            PendingChange change = r.expected->take(from, to);
+            if (change.recorded())
+                return change;
         }
     }
     return recordOne(ChangeKind::Move, from, to);
@@ -309,28 +366,42 @@ ExpectedMoves::ExpectedMoves(const std::vector<std::pair<QString, QString>>& mov
 ExpectedMoves::ExpectedMoves(const std::vector<std::pair<QString, QString>>& moves,
                              const std::vector<FileStamp>& stamps)
 {
-    std::vector<Entry> entries;
-    entries.reserve(moves.size());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        Entry e;
-        e.kind = ChangeKind::Move;
-        e.path = moves[i].first;
-        e.newPath = moves[i].second;
-        e.before = i < stamps.size() && stamps[i].exists() ? stamps[i] : FileStamp::Of(e.path);
-        entries.push_back(std::move(e));
-    }
-    std::vector<PendingChange> changes = record(std::move(entries), true);
+    if (moves.empty())
+        return;
+    std::vector<FileStamp> before(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        before[i] = i < stamps.size() && stamps[i].exists() ? stamps[i]
+                                                            : FileStamp::Of(moves[i].first);
     Recording& r = recording();
     std::lock_guard lock(r.mutex);
-    r.expected.reserve(changes.size());
-    for (std::size_t i = 0; i < changes.size(); ++i)
-        if (changes[i].recorded())
-            r.expected.emplace(moves[i].first, std::pair{moves[i].second, std::move(changes[i])});
+    auto block = std::make_shared<PendingStateBlock>();
+    if (r.depth == 0)
+        block->autoBatch = std::make_shared<AutoBatch>();
+    const std::int64_t batch = joinBatch(r);
+    if (batch == 0)
+        return;
+    const std::int64_t first = r.journal->AddMoveList(batch, moves, before);
+    if (first == 0) {
+        r.problem = r.journal->error();
+        return;
+    }
+    r.counts[std::size_t(ChangeKind::Move)] += int(moves.size());
+    block->states.resize(moves.size());
+    auto expected = std::make_unique<Expected>();
+    expected->moves = moves;
+    expected->changes.reserve(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        PendingState& state = block->states[i];
+        state.list = first;
+        state.index = std::uint32_t(i);
+        expected->changes.emplace_back(std::shared_ptr<PendingState>(block, &state));
+    }
+    r.expected = std::move(expected);
 }
 
 ExpectedMoves::~ExpectedMoves()
 {
-    std::unordered_map<QString, std::pair<QString, PendingChange>> unused;
+    std::unique_ptr<Expected> unused;
     {
         Recording& r = recording();
         std::lock_guard lock(r.mutex);

@@ -2,6 +2,7 @@
 
 #include "base/files/local_path.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -43,6 +44,19 @@ public:
         skip(length);
         return true;
     }
+    // A path kept as the length it shares with base and the UTF-16 units after it.
+    bool getPathAfter(const QString& base, QString& path)
+    {
+        std::uint32_t shared = 0, rest = 0;
+        if (!get(shared) || !get(rest) || shared > std::uint32_t(base.size()) ||
+            m_left / qsizetype(sizeof(QChar)) < qsizetype(rest))
+            return false;
+        path.resize(qsizetype(shared) + qsizetype(rest));
+        std::memcpy(path.data(), base.constData(), shared * sizeof(QChar));
+        std::memcpy(path.data() + shared, m_data, rest * sizeof(QChar));
+        skip(qsizetype(rest) * qsizetype(sizeof(QChar)));
+        return true;
+    }
     bool atEnd() const { return m_left == 0; }
 
 private:
@@ -57,30 +71,72 @@ private:
 
 } // namespace
 
-QByteArray PackMoves(const std::vector<const Entry*>& moves)
+namespace {
+
+// The length two paths share from their start.
+std::uint32_t sharedLength(const QString& a, const QString& b)
 {
-    // Each move: two lengths and paths, and three numbers.
-    constexpr qsizetype kFixed = 2 * sizeof(std::uint32_t) + 3 * sizeof(std::int64_t);
-    std::vector<std::pair<std::string, std::string>> paths;
-    paths.reserve(moves.size());
-    qsizetype size = 0;
-    for (const Entry* e : moves) {
-        paths.emplace_back(LocalPath(e->path), LocalPath(e->newPath));
-        size += kFixed + qsizetype(paths.back().first.size() + paths.back().second.size());
-    }
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    qsizetype i = 0;
+    while (i < n && x[i] == y[i])
+        ++i;
+    return std::uint32_t(i);
+}
+
+// path as the length it shares with base and the UTF-16 units after it.
+void putPathAfter(QByteArray& out, const QString& base, const QString& path)
+{
+    const std::uint32_t shared = sharedLength(base, path);
+    const std::uint32_t rest = std::uint32_t(path.size()) - shared;
+    put(out, shared);
+    put(out, rest);
+    out.append(reinterpret_cast<const char*>(path.constData() + shared),
+               qsizetype(rest) * qsizetype(sizeof(QChar)));
+}
+
+} // namespace
+
+QByteArray PackMoveList(const std::vector<std::pair<QString, QString>>& moves,
+                        const std::vector<FileStamp>& stamps)
+{
     QByteArray out;
-    out.reserve(size);
+    out.reserve(qsizetype(moves.size()) * 96);
+    const QString none;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        putBytes(out, paths[i].first);
-        putBytes(out, paths[i].second);
-        put(out, moves[i]->before.size);
-        put(out, moves[i]->before.modified);
-        put(out, moves[i]->before.inode);
+        putPathAfter(out, i > 0 ? moves[i - 1].first : none, moves[i].first);
+        putPathAfter(out, moves[i].first, moves[i].second);
+        const FileStamp stamp = i < stamps.size() ? stamps[i] : FileStamp{};
+        put(out, stamp.size);
+        put(out, stamp.modified);
+        put(out, stamp.inode);
     }
     return out;
 }
 
-std::vector<Entry> UnpackMoves(const QByteArray& blob, std::int64_t first, std::int64_t batch)
+std::vector<Entry> UnpackMoveList(const QByteArray& blob, std::int64_t first, std::int64_t batch)
+{
+    std::vector<Entry> out;
+    Reader in(blob);
+    QString last;
+    while (!in.atEnd()) {
+        Entry e;
+        if (!in.getPathAfter(last, e.path) || !in.getPathAfter(e.path, e.newPath) ||
+            !in.get(e.before.size) || !in.get(e.before.modified) || !in.get(e.before.inode))
+            break;
+        e.id = first + std::int64_t(out.size());
+        e.batch = batch;
+        e.list = first;
+        e.kind = ChangeKind::Move;
+        last = e.path;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<Entry> UnpackLocalMoveList(const QByteArray& blob, std::int64_t first,
+                                       std::int64_t batch)
 {
     std::vector<Entry> out;
     Reader in(blob);

@@ -42,11 +42,14 @@ constexpr const char* kSchema =
     " entry INTEGER PRIMARY KEY REFERENCES entries(id) ON DELETE CASCADE,"
     " old_head BLOB NOT NULL, old_tail BLOB NOT NULL);"
     // Renames recorded ahead, packed: ids first_entry .. first_entry + count - 1 are reserved in
-    // the entries' sequence. restamp_floor: the last restamp made before the list.
+    // the entries' sequence. restamp_floor: the last restamp made before the list. The list is
+    // in the batch's bytes file at moves_at (see PackMoveList); in the layouts before, it was
+    // the moves blob (see UnpackLocalMoveList).
     "CREATE TABLE IF NOT EXISTS move_lists("
     " first_entry INTEGER PRIMARY KEY,"
     " batch INTEGER NOT NULL REFERENCES batches(id) ON DELETE CASCADE,"
-    " count INTEGER NOT NULL, moves BLOB NOT NULL, restamp_floor INTEGER NOT NULL);"
+    " count INTEGER NOT NULL, moves BLOB NOT NULL, restamp_floor INTEGER NOT NULL,"
+    " moves_at INTEGER, moves_length INTEGER);"
     "CREATE INDEX IF NOT EXISTS move_lists_of_batch ON move_lists(batch);"
     // What became of listed moves, packed, in the order written; failed: how many failed.
     "CREATE TABLE IF NOT EXISTS move_marks("
@@ -139,10 +142,11 @@ private:
 };
 
 // The layout of the tables; a journal of another one is begun anew.
-constexpr int kVersion = 5;
-constexpr const char* kSchemaVersion = "PRAGMA user_version=5";
-// The layouts before bytes files (4) and before move lists (3): their tables are kept and the new
-// ones and columns added.
+constexpr int kVersion = 6;
+constexpr const char* kSchemaVersion = "PRAGMA user_version=6";
+// The layouts before move lists lived in bytes files (5), before bytes files (4) and before move
+// lists (3): their tables are kept and the new ones and columns added.
+constexpr int kVersionWithMovesInRows = 5;
 constexpr int kVersionWithoutBytesFiles = 4;
 constexpr int kVersionWithoutMoveLists = 3;
 
@@ -231,15 +235,22 @@ bool UndoJournal::upgrade()
         version = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     bool ok = version >= 0;
-    if (version == kVersionWithoutBytesFiles || version == kVersionWithoutMoveLists) {
+    const bool withoutBytesFiles =
+        version == kVersionWithoutBytesFiles || version == kVersionWithoutMoveLists;
+    if (withoutBytesFiles) {
         // Restamps were written into the rows then: the old batches read none made before.
         ok = exec(kRestampsSchema) &&
              exec("ALTER TABLE entries ADD COLUMN bytes_at INTEGER;"
                   " ALTER TABLE entries ADD COLUMN head_bytes INTEGER;"
                   " ALTER TABLE batches ADD COLUMN restamp_floor INTEGER NOT NULL DEFAULT 0;"
                   " UPDATE batches SET restamp_floor = (SELECT coalesce(max(id), 0) FROM restamps);"
-                  " DROP INDEX IF EXISTS entries_by_stamp;") &&
-             exec(kSchemaVersion);
+                  " DROP INDEX IF EXISTS entries_by_stamp;");
+    }
+    if (ok && (version == kVersionWithMovesInRows || version == kVersionWithoutBytesFiles))
+        ok = exec("ALTER TABLE move_lists ADD COLUMN moves_at INTEGER;"
+                  " ALTER TABLE move_lists ADD COLUMN moves_length INTEGER;");
+    if (withoutBytesFiles || version == kVersionWithMovesInRows) {
+        ok = ok && exec(kSchemaVersion);
     } else if (ok && version != kVersion) {
         // A journal of another layout cannot be read for undo: its batches are dropped.
         m_bytes->RemoveAll();
@@ -358,7 +369,7 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries, const std::vector<con
     }
     if (!step("BEGIN IMMEDIATE"))
         return false;
-    writeStates(done);
+    writeStates(done, {});
     Statement insert(prepared(
         "INSERT INTO entries(batch, kind, path, new_path, state, before_size, before_mtime,"
         " before_inode, old_head, old_tail, new_head, new_tail, kept, old_head_size,"
@@ -399,14 +410,21 @@ bool UndoJournal::AddEntries(std::vector<Entry*>& entries, const std::vector<con
     return step("COMMIT");
 }
 
-bool UndoJournal::AddMoveList(std::vector<Entry*>& moves)
+std::int64_t UndoJournal::AddMoveList(std::int64_t batch,
+                                      const std::vector<std::pair<QString, QString>>& moves,
+                                      const std::vector<FileStamp>& stamps)
 {
-    if (!m_db)
-        return false;
-    if (moves.empty())
-        return true;
+    if (!m_db || moves.empty())
+        return 0;
+    // The list goes to the batch's bytes file before the row that points at it.
+    const QByteArray packed = PackMoveList(moves, stamps);
+    const std::int64_t at = m_bytes->Append(batch, {&packed});
+    if (at < 0) {
+        m_error = QString("The undo journal cannot write into %1.").arg(m_bytes->folder());
+        return 0;
+    }
     if (!step("BEGIN IMMEDIATE"))
-        return false;
+        return 0;
     // The ids are reserved in the entries' own sequence, so they never meet a row's id and
     // keep the order the changes were recorded in.
     std::int64_t last = 0;
@@ -417,12 +435,6 @@ bool UndoJournal::AddMoveList(std::vector<Entry*>& moves)
                                     " count - 1) FROM move_lists), 0))"));
         if (reserved.step())
             last = reserved.integer(0);
-    }
-    std::int64_t floor = 0;
-    {
-        Statement restamped(prepared("SELECT coalesce(max(id), 0) FROM restamps"));
-        if (restamped.step())
-            floor = restamped.integer(0);
     }
     const std::int64_t first = last + 1;
     const std::int64_t end = first + std::int64_t(moves.size()) - 1;
@@ -437,56 +449,48 @@ bool UndoJournal::AddMoveList(std::vector<Entry*>& moves)
             ok = begun.run();
         }
     }
-    std::vector<const Entry*> packed;
-    for (Entry* e : moves) {
-        e->id = first + std::int64_t(packed.size());
-        e->list = first;
-        packed.push_back(e);
-    }
     Statement insert(prepared("INSERT INTO move_lists(first_entry, batch, count, moves,"
-                              " restamp_floor) VALUES(?, ?, ?, ?, ?)"));
+                              " restamp_floor, moves_at, moves_length) VALUES(?, ?, ?, x'',"
+                              " (SELECT coalesce(max(id), 0) FROM restamps), ?, ?)"));
     insert.bind(1, first);
-    insert.bind(2, moves.front()->batch);
+    insert.bind(2, batch);
     insert.bind(3, std::int64_t(moves.size()));
-    insert.bindBlob(4, PackMoves(packed));
-    insert.bind(5, floor);
+    insert.bind(4, at);
+    insert.bind(5, std::int64_t(packed.size()));
     ok = ok && insert.run();
     if (!ok) {
         step("ROLLBACK");
-        for (Entry* e : moves)
-            e->id = e->list = 0;
-        return false;
+        return 0;
     }
-    return step("COMMIT");
+    return step("COMMIT") ? first : 0;
 }
 
-void UndoJournal::SetStates(const std::vector<const Entry*>& entries)
+void UndoJournal::SetStates(const std::vector<const Entry*>& entries,
+                            const std::map<std::int64_t, std::vector<MoveMark>>& listed)
 {
-    if (!m_db || entries.empty())
+    if (!m_db || (entries.empty() && listed.empty()))
         return;
     step("BEGIN IMMEDIATE");
-    writeStates(entries);
+    writeStates(entries, listed);
     step("COMMIT");
 }
 
-void UndoJournal::writeStates(const std::vector<const Entry*>& entries)
+void UndoJournal::writeStates(const std::vector<const Entry*>& entries,
+                              const std::map<std::int64_t, std::vector<MoveMark>>& listed)
 {
-    // Listed moves get one packed mark row per list, rows one packed row per batch.
-    std::map<std::int64_t, std::pair<std::vector<MoveMark>, int>> marks;
+    // One packed mark row per list, and one per batch for the rows.
+    for (const auto& [list, marks] : listed) {
+        int failed = 0;
+        for (const MoveMark& m : marks)
+            failed += m.state == EntryState::Failed ? 1 : 0;
+        addMarks(list, marks, failed);
+    }
     std::map<std::int64_t, std::pair<std::vector<const Entry*>, int>> rows;
     for (const Entry* e : entries) {
-        if (e->list != 0) {
-            auto& [listed, failed] = marks[e->list];
-            listed.push_back({std::uint32_t(e->id - e->list), e->state, e->doneOrder});
-            failed += e->state == EntryState::Failed ? 1 : 0;
-        } else {
-            auto& [done, failed] = rows[e->batch];
-            done.push_back(e);
-            failed += e->state == EntryState::Failed ? 1 : 0;
-        }
+        auto& [done, failed] = rows[e->batch];
+        done.push_back(e);
+        failed += e->state == EntryState::Failed ? 1 : 0;
     }
-    for (const auto& [list, listed] : marks)
-        addMarks(list, listed.first, listed.second);
     Statement insert(prepared("INSERT INTO done_marks(batch, marks, failed) VALUES(?, ?, ?)"));
     for (const auto& [batch, done] : rows) {
         insert.bind(1, batch);
@@ -628,12 +632,20 @@ void UndoJournal::applyDoneMarks(std::int64_t batch, std::vector<Entry>& out) co
 
 void UndoJournal::addListedMoves(std::int64_t batch, std::vector<Entry>& out) const
 {
-    Statement lists(prepared("SELECT first_entry, moves FROM move_lists"
+    Statement lists(prepared("SELECT first_entry, moves, moves_at, moves_length FROM move_lists"
                              " WHERE batch = ? ORDER BY first_entry"));
     lists.bind(1, batch);
     while (lists.step()) {
         const std::int64_t first = lists.integer(0);
-        std::vector<Entry> moves = UnpackMoves(lists.blob(1), first, batch);
+        std::vector<Entry> moves;
+        if (sqlite3_column_type(lists.handle(), 2) == SQLITE_NULL) {
+            moves = UnpackLocalMoveList(lists.blob(1), first, batch);
+        } else {
+            // A list whose bytes file is gone (removed by hand) leaves its moves unknown.
+            QByteArray packed;
+            if (m_bytes->Read(batch, lists.integer(2), lists.integer(3), packed))
+                moves = UnpackMoveList(packed, first, batch);
+        }
         Statement marked(prepared("SELECT marks FROM move_marks WHERE list = ? ORDER BY id"));
         marked.bind(1, first);
         while (marked.step())

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -74,7 +75,13 @@ struct BatchInfo {
     std::int64_t bytes = 0; // tag bytes kept for it
 };
 
-struct MoveMark;
+// What became of a move kept in a move list.
+struct MoveMark {
+    std::uint32_t index = 0; // the move's place in its list
+    EntryState state = EntryState::Done;
+    std::int64_t doneOrder = 0;
+};
+
 class BatchBytes;
 
 struct JournalCap {
@@ -100,12 +107,17 @@ public:
     // Writes the entries (ids filled in) in one transaction, with the done marks of changes
     // made since the last one (see SetStates); false when they could not be kept.
     bool AddEntries(std::vector<Entry*>& entries, const std::vector<const Entry*>& done = {});
-    // Writes many moves packed into move lists, in one transaction; their ids (filled in) are
-    // taken from the same sequence as the rows'. A moved file keeps its stamp, so a move marked
-    // done there has its before stamp as its after stamp.
-    bool AddMoveList(std::vector<Entry*>& moves);
-    // Marks the entries done (with their after stamp) or failed, in one transaction.
-    void SetStates(const std::vector<const Entry*>& entries);
+    // Writes the moves, packed into one move list in the batch's bytes file, and the list's row
+    // in one transaction. Returns the list's first id (the moves have ids first, first + 1, ...,
+    // taken from the same sequence as the rows'), or 0 when they could not be kept. A moved file
+    // keeps its stamp, so a move marked done has its before stamp as its after stamp.
+    std::int64_t AddMoveList(std::int64_t batch,
+                             const std::vector<std::pair<QString, QString>>& moves,
+                             const std::vector<FileStamp>& stamps);
+    // Marks the entries kept in rows done (with their after stamp) or failed, and listed moves
+    // by their lists' marks, in one transaction.
+    void SetStates(const std::vector<const Entry*>& entries,
+                   const std::map<std::int64_t, std::vector<MoveMark>>& listed = {});
 
     std::vector<BatchInfo> Batches() const;
     std::optional<BatchInfo> Batch(std::int64_t id) const;
@@ -127,7 +139,8 @@ public:
 
 private:
     bool open();
-    void writeStates(const std::vector<const Entry*>& entries);
+    void writeStates(const std::vector<const Entry*>& entries,
+                     const std::map<std::int64_t, std::vector<MoveMark>>& listed);
     void addMarks(std::int64_t list, const std::vector<MoveMark>& marks, int failed);
     // The done marks of the batch's rows.
     void applyDoneMarks(std::int64_t batch, std::vector<Entry>& out) const;

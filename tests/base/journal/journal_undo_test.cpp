@@ -2,6 +2,7 @@
 // record their changes; undoing the batch must give back every file byte for byte.
 #include "base/journal/expected_moves.h"
 #include "base/journal/journal_recorder.h"
+#include "base/journal/move_list.h"
 #include "base/journal/undo/journal_undo.h"
 #include "base/settings/reg_object.h"
 #include "explorer/explorer_files.h"
@@ -311,23 +312,58 @@ TEST_F(JournalUndoTest, RenamesRecordedAheadComeBackAfterALaterBatchOfTheirFiles
     EXPECT_EQ(failed, 1);
 }
 
+// A move list as the layouts before 6 kept it in its row: each path as its length and local
+// bytes, then the stamp.
+QByteArray localMoveList(const std::string& from, const std::string& to)
+{
+    QByteArray blob;
+    const auto put = [&blob](auto value) {
+        blob.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    for (const std::string& path : {from, to}) {
+        put(std::uint32_t(path.size()));
+        blob.append(path.data(), qsizetype(path.size()));
+    }
+    put(std::int64_t(1000));
+    put(std::int64_t(2000));
+    put(std::uint64_t(3000));
+    return blob;
+}
+
 TEST_F(JournalUndoTest, AJournalOfAnEarlierLayoutKeepsItsBatches)
 {
-    // How each earlier layout kept the old tag bytes of an entry that had many, and its tables.
+    // Each earlier layout, made from a journal of today's by SQL: where it kept the old tag
+    // bytes of an entry that had many, and its tables.
+    const std::string beforeBytesFiles =
+        "ALTER TABLE entries DROP COLUMN bytes_at; ALTER TABLE entries DROP COLUMN head_bytes;"
+        " ALTER TABLE batches DROP COLUMN restamp_floor;"
+        " CREATE INDEX entries_by_stamp ON entries(after_size, after_mtime);";
     const struct {
         const char* name;
-        const char* toLayout;
+        std::string toLayout;
+        bool bytesFiles;
+        int files;
     } layouts[] = {
+        {"move lists in their rows (5)", "PRAGMA user_version=5;", true, 3},
         {"bytes in their own table (4)",
-         "INSERT INTO entry_bytes(entry, old_head, old_tail) SELECT id,"
-         " CAST(replace(hex(zeroblob(3000)), '00', 'h') AS BLOB), CAST('old tail' AS BLOB)"
-         " FROM entries WHERE kind = 1; PRAGMA user_version=4;"},
+         beforeBytesFiles +
+             "INSERT INTO entry_bytes(entry, old_head, old_tail) SELECT id,"
+             " CAST(replace(hex(zeroblob(3000)), '00', 'h') AS BLOB), CAST('old tail' AS BLOB)"
+             " FROM entries WHERE kind = 1; PRAGMA user_version=4;",
+         false, 3},
         {"bytes in the row, no move lists (3)",
-         "UPDATE entries SET old_head = CAST(replace(hex(zeroblob(3000)), '00', 'h') AS BLOB),"
-         " old_tail = CAST('old tail' AS BLOB) WHERE kind = 1;"
-         " DROP TABLE entry_bytes; DROP TABLE move_marks; DROP TABLE move_lists;"
-         " DROP TABLE restamps; PRAGMA user_version=3;"},
+         beforeBytesFiles +
+             "UPDATE entries SET old_head = CAST(replace(hex(zeroblob(3000)), '00', 'h') AS BLOB),"
+             " old_tail = CAST('old tail' AS BLOB) WHERE kind = 1;"
+             " DROP TABLE entry_bytes; DROP TABLE move_marks; DROP TABLE move_lists;"
+             " DROP TABLE restamps; PRAGMA user_version=3;",
+         false, 2},
     };
+    const std::string listedMove =
+        "ALTER TABLE move_lists DROP COLUMN moves_at; ALTER TABLE move_lists DROP COLUMN"
+        " moves_length; INSERT INTO move_lists(first_entry, batch, count, moves, restamp_floor)"
+        " VALUES(100, 1, 1, x'" +
+        localMoveList("/music/e.mp3", "/music/f.mp3").toHex().toStdString() + "', 0);";
     int made = 0;
     for (const auto& layout : layouts) {
         const QString file = dir.filePath(QString("old-journal-%1.sqlite").arg(++made));
@@ -339,25 +375,20 @@ TEST_F(JournalUndoTest, AJournalOfAnEarlierLayoutKeepsItsBatches)
             move.newPath = "/music/b.mp3";
             tags.kind = journal::ChangeKind::Tags;
             tags.path = "/music/c.mp3";
-            tags.oldHead = QByteArray(3000, 'x'); // too many for the row: in the bytes file
+            tags.oldHead = QByteArray(3000, 'x');
             tags.oldTail = "old tail";
             move.batch = tags.batch = old.BeginBatch("changes");
             std::vector<journal::Entry*> entries{&move, &tags};
             ASSERT_TRUE(old.AddEntries(entries));
-            old.FinishBatch(move.batch, "changes: Change 2 files");
+            old.FinishBatch(move.batch, "changes: Change 3 files");
         }
-        // The earlier layout: no bytes files, the bytes where that layout kept them.
-        QDir(file + "-bytes").removeRecursively();
+        if (!layout.bytesFiles)
+            QDir(file + "-bytes").removeRecursively();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.toLocal8Bit().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "ALTER TABLE entries DROP COLUMN bytes_at;"
-                               " ALTER TABLE entries DROP COLUMN head_bytes;"
-                               " ALTER TABLE batches DROP COLUMN restamp_floor;"
-                               " CREATE INDEX entries_by_stamp ON entries(after_size, after_mtime);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, layout.toLayout, nullptr, nullptr, nullptr), SQLITE_OK)
+        ASSERT_EQ(sqlite3_exec(db, (listedMove + layout.toLayout).c_str(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK)
             << layout.name << ": " << sqlite3_errmsg(db);
         sqlite3_close(db);
 
@@ -365,14 +396,21 @@ TEST_F(JournalUndoTest, AJournalOfAnEarlierLayoutKeepsItsBatches)
         ASSERT_TRUE(reopened.isOpen()) << layout.name << ": " << reopened.error().toStdString();
         const auto batches = reopened.Batches();
         ASSERT_EQ(batches.size(), 1u) << layout.name;
-        EXPECT_EQ(batches.front().files, 2) << layout.name;
+        EXPECT_EQ(batches.front().files, layout.files) << layout.name;
         const std::vector<journal::Entry> entries = reopened.Entries(batches.front().id);
-        ASSERT_EQ(entries.size(), 2u) << layout.name;
+        ASSERT_EQ(entries.size(), std::size_t(layout.files)) << layout.name;
         EXPECT_EQ(entries[0].newPath, "/music/b.mp3") << layout.name;
-        EXPECT_EQ(entries[1].oldHead, QByteArray(3000, 'h')) << layout.name;
+        EXPECT_EQ(entries[1].oldHead, QByteArray(3000, layout.bytesFiles ? 'x' : 'h'))
+            << layout.name;
         EXPECT_EQ(entries[1].oldTail, "old tail") << layout.name;
+        if (layout.files == 3) {
+            EXPECT_EQ(entries[2].path, "/music/e.mp3") << layout.name;
+            EXPECT_EQ(entries[2].newPath, "/music/f.mp3") << layout.name;
+            EXPECT_EQ(entries[2].before, (journal::FileStamp{1000, 2000, 3000})) << layout.name;
+        }
 
-        // New batches go on in the upgraded journal, with their bytes in a bytes file.
+        // New batches go on in the upgraded journal, with their bytes and move lists in a
+        // bytes file.
         journal::Entry more;
         more.kind = journal::ChangeKind::Tags;
         more.path = "/music/d.mp3";
@@ -380,8 +418,12 @@ TEST_F(JournalUndoTest, AJournalOfAnEarlierLayoutKeepsItsBatches)
         more.batch = reopened.BeginBatch("more");
         std::vector<journal::Entry*> added{&more};
         ASSERT_TRUE(reopened.AddEntries(added)) << layout.name;
-        EXPECT_EQ(reopened.Entries(more.batch).at(0).oldHead, QByteArray(2000, 'n'))
-            << layout.name;
+        ASSERT_NE(reopened.AddMoveList(more.batch, {{"/music/g.mp3", "/music/h.mp3"}}, {}), 0)
+            << layout.name << ": " << reopened.error().toStdString();
+        const std::vector<journal::Entry> now = reopened.Entries(more.batch);
+        ASSERT_EQ(now.size(), 2u) << layout.name;
+        EXPECT_EQ(now[0].oldHead, QByteArray(2000, 'n')) << layout.name;
+        EXPECT_EQ(now[1].newPath, "/music/h.mp3") << layout.name;
     }
 }
 
@@ -465,3 +507,32 @@ TEST_F(JournalUndoTest, DoneMarksGiveEachEntryItsStateStampAndNameAndAnUndoOverr
 }
 
 } // namespace
+
+TEST(MoveList, EveryPathComesBackWhateverItSharesWithThePathBefore)
+{
+    const QString clef = QString::fromUcs4(U"\U0001D11E"); // a surrogate pair in UTF-16
+    const std::vector<std::pair<QString, QString>> moves = {
+        {"/music/a/01.mp3", "/music/a/One.mp3"},
+        {"/music/a/01.mp3x", "/music/a/01.mp3"}, // the path before, and one longer
+        {"/music/a/0", "/other/place.mp3"},       // a part of the path before; nothing shared
+        {"/music/" + clef + "1.mp3", "/music/" + clef + "2.mp3"},
+        {"/music/" + clef + "1.mp3", "/music/" + QString(QChar(0xDCE9)) + ".mp3"}, // a byte escape
+        {"relative.mp3", ""},
+    };
+    const std::vector<journal::FileStamp> stamps = {{1, 2, 3}, {4, 5, 6}};
+    const QByteArray blob = journal::PackMoveList(moves, stamps);
+    const std::vector<journal::Entry> back = journal::UnpackMoveList(blob, 10, 7);
+    ASSERT_EQ(back.size(), moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(back[i].path, moves[i].first) << i;
+        EXPECT_EQ(back[i].newPath, moves[i].second) << i;
+        EXPECT_EQ(back[i].id, std::int64_t(10 + i));
+        EXPECT_EQ(back[i].list, 10);
+        EXPECT_EQ(back[i].batch, 7);
+    }
+    EXPECT_EQ(back[1].before, (journal::FileStamp{4, 5, 6}));
+    EXPECT_FALSE(back[2].before.exists());
+    // A list cut off in its third move gives the two before it.
+    const QByteArray firstTwo = journal::PackMoveList({moves[0], moves[1]}, stamps);
+    EXPECT_EQ(journal::UnpackMoveList(blob.left(firstTwo.size() + 5), 10, 7).size(), 2u);
+}
