@@ -13,6 +13,7 @@
 #include <QHashFunctions>
 
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -24,7 +25,10 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY AUTOINCREMENT, caption TEXT NOT NULL, started INTEGER NOT NULL,"
     " finished INTEGER NOT NULL DEFAULT 0, undone INTEGER NOT NULL DEFAULT 0,"
     // The last restamp made before the batch began (see restamps).
-    " restamp_floor INTEGER NOT NULL DEFAULT 0);"
+    " restamp_floor INTEGER NOT NULL DEFAULT 0,"
+    // The files and old tag bytes of a finished batch (see FinishBatch); counted from its
+    // changes while it is not.
+    " files INTEGER, kept_bytes INTEGER);"
     "CREATE TABLE IF NOT EXISTS entries("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " batch INTEGER NOT NULL REFERENCES batches(id) ON DELETE CASCADE,"
@@ -155,6 +159,16 @@ std::int64_t now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// The files the batch b.id changed (its changes not failed), and the old tag bytes kept for it.
+constexpr const char* kFilesOfBatch =
+    "((SELECT count(*) FROM entries e WHERE e.batch = b.id AND e.state <> 2)"
+    " - (SELECT coalesce(sum(d.failed), 0) FROM done_marks d WHERE d.batch = b.id)"
+    " + (SELECT coalesce(sum(l.count), 0) FROM move_lists l WHERE l.batch = b.id)"
+    " - (SELECT coalesce(sum(m.failed), 0) FROM move_marks m"
+    "    JOIN move_lists l ON m.list = l.first_entry WHERE l.batch = b.id))";
+constexpr const char* kBytesOfBatch =
+    "(SELECT coalesce(sum(kept), 0) FROM entries e WHERE e.batch = b.id)";
+
 } // namespace
 
 FileStamp FileStamp::Of(const QString& path)
@@ -249,6 +263,10 @@ bool UndoJournal::upgrade()
     if (ok && (version == kVersionWithMovesInRows || version == kVersionWithoutBytesFiles))
         ok = exec("ALTER TABLE move_lists ADD COLUMN moves_at INTEGER;"
                   " ALTER TABLE move_lists ADD COLUMN moves_length INTEGER;");
+    // The totals of the old batches are counted when asked for, as they were.
+    if (ok && (withoutBytesFiles || version == kVersionWithMovesInRows))
+        ok = exec("ALTER TABLE batches ADD COLUMN files INTEGER;"
+                  " ALTER TABLE batches ADD COLUMN kept_bytes INTEGER;");
     if (withoutBytesFiles || version == kVersionWithMovesInRows) {
         ok = ok && exec(kSchemaVersion);
     } else if (ok && version != kVersion) {
@@ -325,7 +343,13 @@ void UndoJournal::FinishBatch(std::int64_t batch, const QString& caption)
 {
     if (!m_db || batch == 0)
         return;
-    Statement update(prepared("UPDATE batches SET caption = ?, finished = ? WHERE id = ?"));
+    // The totals are kept with the batch: the cap is checked at the end of every batch, and
+    // counting them for a full journal would read every change of it.
+    static const std::string sql = std::string("UPDATE batches AS b SET caption = ?,"
+                                               " finished = ?, files = ") +
+                                   kFilesOfBatch + ", kept_bytes = " + kBytesOfBatch +
+                                   " WHERE id = ?";
+    Statement update(prepared(sql.c_str()));
     update.bind(1, caption);
     update.bind(2, now());
     update.bind(3, batch);
@@ -514,16 +538,13 @@ std::vector<BatchInfo> UndoJournal::Batches() const
     std::vector<BatchInfo> out;
     if (!m_db)
         return out;
-    Statement select(prepared("SELECT b.id, b.caption, b.started, b.finished, b.undone,"
-                           " (SELECT count(*) FROM entries e WHERE e.batch = b.id AND e.state <> 2)"
-                           " - (SELECT coalesce(sum(d.failed), 0) FROM done_marks d"
-                           "    WHERE d.batch = b.id)"
-                           " + (SELECT coalesce(sum(l.count), 0) FROM move_lists l"
-                           "    WHERE l.batch = b.id)"
-                           " - (SELECT coalesce(sum(m.failed), 0) FROM move_marks m"
-                           "    JOIN move_lists l ON m.list = l.first_entry WHERE l.batch = b.id),"
-                           " (SELECT coalesce(sum(kept), 0) FROM entries e WHERE e.batch = b.id)"
-                           " FROM batches b ORDER BY b.id"));
+    // A batch not finished (cut off, or still being recorded) is counted from its changes.
+    static const std::string sql =
+        std::string("SELECT b.id, b.caption, b.started, b.finished, b.undone,"
+                    " CASE WHEN b.files IS NULL THEN ") +
+        kFilesOfBatch + " ELSE b.files END, CASE WHEN b.kept_bytes IS NULL THEN " +
+        kBytesOfBatch + " ELSE b.kept_bytes END FROM batches b ORDER BY b.id";
+    Statement select(prepared(sql.c_str()));
     while (select.step())
         out.push_back({select.integer(0), select.text(1), select.integer(2), select.integer(3),
                        select.integer(4) != 0, int(select.integer(5)), select.integer(6)});
@@ -809,5 +830,6 @@ Result UndoJournal::Clear()
         return Result::failure(m_error);
     return {};
 }
+
 
 } // namespace journal

@@ -360,7 +360,8 @@ TEST_F(JournalUndoTest, AJournalOfAnEarlierLayoutKeepsItsBatches)
          false, 2},
     };
     const std::string listedMove =
-        "ALTER TABLE move_lists DROP COLUMN moves_at; ALTER TABLE move_lists DROP COLUMN"
+        "ALTER TABLE batches DROP COLUMN files; ALTER TABLE batches DROP COLUMN kept_bytes;"
+        " ALTER TABLE move_lists DROP COLUMN moves_at; ALTER TABLE move_lists DROP COLUMN"
         " moves_length; INSERT INTO move_lists(first_entry, batch, count, moves, restamp_floor)"
         " VALUES(100, 1, 1, x'" +
         localMoveList("/music/e.mp3", "/music/f.mp3").toHex().toStdString() + "', 0);";
