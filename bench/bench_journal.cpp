@@ -4,6 +4,8 @@
 // alternate so that the disk's state treats both alike. The processor time of one run swings by
 // a fifth on a virtual machine and drifts over a few runs, so the cost is also given as the
 // median of each pair's own ratio (a run with the journal against the run just before it).
+// The tag batch is measured twice: into an empty journal, and into one already holding as many
+// batches as its cap (the default 50), where each batch's end trims the oldest one.
 #include "bench_util.h"
 #include "corpus.h"
 
@@ -37,8 +39,9 @@ struct Figures {
 };
 
 // Runs the command on fresh copies of the corpus, off and on, and undoes each recorded run.
+// full: a home whose journal the runs with it start from (a copy each time); none: an empty one.
 Figures measure(const std::string& corpus, const std::string& work, const std::string& home,
-                const std::vector<std::string>& command)
+                const std::vector<std::string>& command, const std::string& full = {})
 {
     Figures f;
     for (int run = 0; run < kRuns; ++run) {
@@ -50,6 +53,9 @@ Figures measure(const std::string& corpus, const std::string& work, const std::s
             // The copy's writes reach the disk before the run, not during it.
             ::sync();
             freshHome(home, journal);
+            if (journal && !full.empty())
+                std::filesystem::copy(full, home, std::filesystem::copy_options::recursive |
+                                                      std::filesystem::copy_options::overwrite_existing);
             std::vector<std::string> args = command;
             args.insert(args.end(), files.begin(), files.end());
             const bench::ProcessTime took = bench::runProcess(args);
@@ -102,6 +108,22 @@ int runJournalBench(int argc, char** argv)
     // A comment that fits in every tag's padding: the writes are in place.
     report(("orvane-cli set --comment on " + std::to_string(files) + " files (in place)").c_str(),
            measure(root + "/tags", work, home, {ORVANE_CLI, "set", "--comment", "journal"}));
+    // A journal at its cap: as many batches of the same writes as it keeps.
+    const std::string full = root + "/full";
+    freshHome(full, true);
+    const int cap = TRegObject().GetUndoJournalBatches();
+    std::filesystem::remove_all(work);
+    std::filesystem::copy(root + "/tags", work, std::filesystem::copy_options::recursive);
+    std::vector<std::string> fill = {ORVANE_CLI, "set", "--comment", ""};
+    for (const std::string& file : bench::filesBelow(work))
+        fill.push_back(file);
+    for (int batch = 0; batch < cap; ++batch) {
+        fill[3] = "batch " + std::to_string(batch % 10);
+        bench::runProcess(fill);
+    }
+    report(("the same into a journal holding " + std::to_string(cap) + " batches").c_str(),
+           measure(root + "/tags", work, home, {ORVANE_CLI, "set", "--comment", "journal"}, full));
+    std::filesystem::remove_all(full);
     std::filesystem::remove_all(root + "/tags");
 
     options.files = renames;
