@@ -33,11 +33,11 @@ public:
     void Remove(std::int64_t batch);
     void RemoveAll();
     QString folder() const { return m_folder; }
+    QString fileOf(std::int64_t batch) const;
 
 private:
     bool openFor(std::int64_t batch);
     void close();
-    QString fileOf(std::int64_t batch) const;
 
     QString m_folder;
     // The file being appended to and its length; one batch at a time is recorded.

@@ -662,10 +662,21 @@ void UndoJournal::addListedMoves(std::int64_t batch, std::vector<Entry>& out) co
         if (sqlite3_column_type(lists.handle(), 2) == SQLITE_NULL) {
             moves = UnpackLocalMoveList(lists.blob(1), first, batch);
         } else {
-            // A list whose bytes file is gone (removed by hand) leaves its moves unknown.
             QByteArray packed;
             if (m_bytes->Read(batch, lists.integer(2), lists.integer(3), packed))
                 moves = UnpackMoveList(packed, first, batch);
+            // A list whose bytes file is gone (removed by hand) leaves its moves unknown: one
+            // entry without a new path stands for them and names the file (see undoMove).
+            if (moves.empty()) {
+                Entry lost;
+                lost.id = lost.list = first;
+                lost.batch = batch;
+                lost.kind = ChangeKind::Move;
+                lost.path = m_bytes->fileOf(batch);
+                lost.state = EntryState::Done;
+                out.push_back(std::move(lost));
+                continue;
+            }
         }
         Statement marked(prepared("SELECT marks FROM move_marks WHERE list = ? ORDER BY id"));
         marked.bind(1, first);

@@ -461,6 +461,32 @@ TEST_F(JournalUndoTest, OldTagBytesLiveInTheirBatchsFileAndGoWithIt)
     EXPECT_TRUE(bytes.entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(JournalUndoTest, RenamesWhoseListIsLostAreReportedAndLeftAsTheyAre)
+{
+    std::vector<std::pair<QString, QString>> moves;
+    for (int i = 0; i < 2; ++i)
+        moves.emplace_back(write(QString("f%1.mp3").arg(i), concat({makeTag(3, 400, "t"), audio})),
+                           dir.filePath(QString("g%1.mp3").arg(i)));
+    {
+        journal::BatchScope batch("rename");
+        const journal::ExpectedMoves recorded(moves);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(RenameFileInFolder(moves[std::size_t(i)].first, QString("g%1.mp3").arg(i)));
+    }
+    const QString list = journal::JournalFileName() + "-bytes/" +
+                         QString::number(journal::ProcessJournal()->Batches().back().id);
+    ASSERT_TRUE(QFile::remove(list));
+    const journal::UndoReport report = undoLast();
+    EXPECT_EQ(report.restored, 0);
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_TRUE(report.results[0].result.text().contains(list))
+        << report.results[0].result.text().toStdString();
+    for (const auto& [from, to] : moves) {
+        EXPECT_FALSE(QFile::exists(from));
+        EXPECT_TRUE(QFile::exists(to));
+    }
+}
+
 TEST_F(JournalUndoTest, DoneMarksGiveEachEntryItsStateStampAndNameAndAnUndoOverrulesThem)
 {
     journal::UndoJournal j(dir.filePath("marks.sqlite"));

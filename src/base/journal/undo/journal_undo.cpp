@@ -198,6 +198,12 @@ private:
 
 void Undoer::undoMove(const Entry& e)
 {
+    if (e.newPath.isEmpty()) {
+        failed(e.path, Result::failure(QString("The names of renames kept in %1 cannot be read; "
+                                               "those renames cannot be undone.")
+                                           .arg(e.path)));
+        return;
+    }
     const FileStamp now = FileStamp::Of(e.newPath);
     if (e.state == EntryState::Planned) {
         // Cut off: moved when the old name is gone and the new one holds the same file.
