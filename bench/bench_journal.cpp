@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,6 @@
 
 
 namespace {
-
-constexpr int kRuns = 9;
 
 // A fresh Orvane home (for the child processes, through ORVANE_HOME) with the journal on or off.
 void freshHome(const std::string& home, bool journal)
@@ -40,11 +39,12 @@ struct Figures {
 
 // Runs the command on fresh copies of the corpus, off and on, and undoes each recorded run.
 // full: a home whose journal the runs with it start from (a copy each time); none: an empty one.
-Figures measure(const std::string& corpus, const std::string& work, const std::string& home,
-                const std::vector<std::string>& command, const std::string& full = {})
+Figures measure(int runs, const std::string& corpus, const std::string& work,
+                const std::string& home, const std::vector<std::string>& command,
+                const std::string& full = {})
 {
     Figures f;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         for (bool journal : {false, true}) {
             std::filesystem::remove_all(work);
             std::filesystem::copy(corpus, work, std::filesystem::copy_options::recursive);
@@ -54,8 +54,9 @@ Figures measure(const std::string& corpus, const std::string& work, const std::s
             ::sync();
             freshHome(home, journal);
             if (journal && !full.empty())
-                std::filesystem::copy(full, home, std::filesystem::copy_options::recursive |
-                                                      std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::copy(full, home,
+                                      std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing);
             std::vector<std::string> args = command;
             args.insert(args.end(), files.begin(), files.end());
             const bench::ProcessTime took = bench::runProcess(args);
@@ -99,6 +100,8 @@ int runJournalBench(int argc, char** argv)
 {
     const std::size_t files = std::stoul(bench::option(argc, argv, "--files", "5000"));
     const std::size_t renames = std::stoul(bench::option(argc, argv, "--renames", "10000"));
+    // Pairs of runs (off, then on) per command.
+    const int runs = std::max(1, std::stoi(bench::option(argc, argv, "--runs", "9")));
     const std::string root = bench::makeTempFolder("journal");
     const std::string home = root + "/home", work = root + "/work";
 
@@ -107,7 +110,7 @@ int runJournalBench(int argc, char** argv)
     makeCorpus(root + "/tags", options);
     // A comment that fits in every tag's padding: the writes are in place.
     report(("orvane-cli set --comment on " + std::to_string(files) + " files (in place)").c_str(),
-           measure(root + "/tags", work, home, {ORVANE_CLI, "set", "--comment", "journal"}));
+           measure(runs, root + "/tags", work, home, {ORVANE_CLI, "set", "--comment", "journal"}));
     // A journal at its cap: as many batches of the same writes as it keeps.
     const std::string full = root + "/full";
     freshHome(full, true);
@@ -122,7 +125,8 @@ int runJournalBench(int argc, char** argv)
         bench::runProcess(fill);
     }
     report(("the same into a journal holding " + std::to_string(cap) + " batches").c_str(),
-           measure(root + "/tags", work, home, {ORVANE_CLI, "set", "--comment", "journal"}, full));
+           measure(runs, root + "/tags", work, home, {ORVANE_CLI, "set", "--comment", "journal"},
+                   full));
     std::filesystem::remove_all(full);
     std::filesystem::remove_all(root + "/tags");
 
@@ -130,7 +134,7 @@ int runJournalBench(int argc, char** argv)
     options.framesPerFile = 4;
     makeCorpus(root + "/names", options);
     report(("orvane-cli rename on " + std::to_string(renames) + " files").c_str(),
-           measure(root + "/names", work, home,
+           measure(runs, root + "/names", work, home,
                    {ORVANE_CLI, "rename", "--pattern", "%Title% (renamed)"}));
     std::filesystem::remove_all(root);
     return 0;
