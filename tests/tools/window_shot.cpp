@@ -18,11 +18,13 @@
 #include "window_shot.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
@@ -174,6 +176,14 @@ QImage photograph(QWidget& window)
 }
 
 } // namespace
+
+QString SampleMusicFolder()
+{
+    // Removed after main returns, when every window is gone.
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    folders.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/Music-XXXXXX"));
+    return folders.back()->path();
+}
 
 int main(int argc, char** argv)
 {

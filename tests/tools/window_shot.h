@@ -16,6 +16,10 @@ struct Shot
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
+// A new folder for a sample's files, "Music-" and a random ending in the temp folder. The
+// samples live as long as the program; their folders go with everything in them when it ends.
+QString SampleMusicFolder();
+
 // The windows of the tag editors (window_shot_editors.cpp).
 std::vector<Shot> EditorShots();
 // The windows of list making (window_shot_lists.cpp).

@@ -16,14 +16,13 @@
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 namespace {
 
 struct AlbumSample
 {
-    QTemporaryDir dir{QDir::tempPath() + "/Music-XXXXXX"};
-    TRegObject settings{dir.path() + "/shot.ini"};
+    QString folder = SampleMusicFolder();
+    TRegObject settings{folder + "/shot.ini"};
     FakeServices services;
     QTcpServer server;
     QStringList files;
@@ -71,7 +70,7 @@ AlbumSample& albumSample()
     static AlbumSample* s = [] {
         auto* sample = new AlbumSample;
         for (int i = 0; i < 3; ++i) {
-            sample->files << sample->dir.path() + QString("/track%1.mp3").arg(i + 1, 2, 10,
+            sample->files << sample->folder + QString("/track%1.mp3").arg(i + 1, 2, 10,
                                                                               QChar('0'));
             WriteAudio(sample->files.last(), 3 + i);
         }

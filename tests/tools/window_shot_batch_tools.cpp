@@ -5,13 +5,12 @@
 #include "tools/ui/frm_mpeg_checker.h"
 #include "window_shot.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
 struct BatchSample
 {
-    QTemporaryDir dir{QDir::tempPath() + "/Music-XXXXXX"};
+    QString folder = SampleMusicFolder();
     FakeServices services;
 };
 
@@ -50,7 +49,7 @@ std::unique_ptr<QWidget> mpegChecker()
     };
     auto window = std::make_unique<TfrmMPEGChecker>(s.services);
     for (const auto& [name, bytes] : files) {
-        const QString path = s.dir.path() + "/" + name;
+        const QString path = s.folder + "/" + name;
         writeWholeFile(path.toStdString(), *bytes);
         window->AddFile(path);
     }

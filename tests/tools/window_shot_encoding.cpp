@@ -6,14 +6,13 @@
 #include "tools/ui/frm_fix_encoding.h"
 #include "window_shot.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
-QTemporaryDir& sampleFolder()
+const QString& sampleFolder()
 {
-    static QTemporaryDir* dir = new QTemporaryDir(QDir::tempPath() + "/Music-XXXXXX");
-    return *dir;
+    static const QString folder = SampleMusicFolder();
+    return folder;
 }
 
 FakeServices& sampleServices()
@@ -73,7 +72,7 @@ std::unique_ptr<QWidget> fixEncoding()
     };
     auto window = std::make_unique<TfrmFixEncoding>(sampleServices(), TagWriteOptions{});
     for (const Sample& s : samples) {
-        const QString path = sampleFolder().path() + "/" + s.file;
+        const QString path = sampleFolder() + "/" + s.file;
         ByteVector bytes = audio();
         const ByteVector tag = id3v1(s.title, s.artist, s.album, s.page);
         bytes.insert(bytes.end(), tag.begin(), tag.end());

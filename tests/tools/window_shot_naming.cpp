@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 using explorerfixtures::MakeFile;
 using explorerfixtures::WithID3v1;
@@ -21,8 +20,8 @@ namespace {
 
 struct NamingSample
 {
-    QTemporaryDir dir{QDir::tempPath() + "/Music-XXXXXX"};
-    TRegObject settings{dir.path() + "/shot.ini"};
+    QString folder = SampleMusicFolder();
+    TRegObject settings{folder + "/shot.ini"};
     FakeServices services;
 };
 
@@ -35,14 +34,14 @@ NamingSample& namingSample()
 std::unique_ptr<QWidget> renameWizard()
 {
     NamingSample& s = namingSample();
-    const QString album = s.dir.path() + "/Harbour Lights";
+    const QString album = s.folder + "/Harbour Lights";
     QDir().mkpath(album);
-    s.settings.SetRenameTemplatePath(s.dir.path() + "/Rename/");
+    s.settings.SetRenameTemplatePath(s.folder + "/Rename/");
     TRenameTemplate format;
     format.rows = {{"Current Track", "", ""}, {"Artist", " - ", ""}, {"Title", " - ", ""}};
     format.padding = true;
-    QDir().mkpath(s.dir.path() + "/Rename");
-    WriteRenameTemplate(s.dir.path() + "/Rename/Track - Artist - Title.hrw", format);
+    QDir().mkpath(s.folder + "/Rename");
+    WriteRenameTemplate(s.folder + "/Rename/Track - Artist - Title.hrw", format);
     s.settings.SetRenameLastTemplate(0);
     const struct {
         const char* file;
@@ -78,7 +77,7 @@ std::unique_ptr<QWidget> renameWizard()
 std::unique_ptr<QWidget> filenameToTagWizard()
 {
     NamingSample& s = namingSample();
-    const QString folder = s.dir.path() + "/Well named";
+    const QString folder = s.folder + "/Well named";
     QDir().mkpath(folder);
     SaveFilenameTemplate(FilenameTemplateFolder(), "Track. Artist - Title", "%09. %00 - %01");
     SaveFilenameTemplate(FilenameTemplateFolder(), "Artist (Year)", "%00 (%07)");
