@@ -69,10 +69,6 @@ private:
     qsizetype m_left;
 };
 
-} // namespace
-
-namespace {
-
 // The length two paths share from their start.
 std::uint32_t sharedLength(const QString& a, const QString& b)
 {
@@ -94,6 +90,16 @@ void putPathAfter(QByteArray& out, const QString& base, const QString& path)
     put(out, rest);
     out.append(reinterpret_cast<const char*>(path.constData() + shared),
                qsizetype(rest) * qsizetype(sizeof(QChar)));
+}
+
+// Appends a move read from a list whose first id is first.
+void addListed(std::vector<Entry>& out, Entry&& e, std::int64_t first, std::int64_t batch)
+{
+    e.id = first + std::int64_t(out.size());
+    e.batch = batch;
+    e.list = first;
+    e.kind = ChangeKind::Move;
+    out.push_back(std::move(e));
 }
 
 } // namespace
@@ -125,12 +131,8 @@ std::vector<Entry> UnpackMoveList(const QByteArray& blob, std::int64_t first, st
         if (!in.getPathAfter(last, e.path) || !in.getPathAfter(e.path, e.newPath) ||
             !in.get(e.before.size) || !in.get(e.before.modified) || !in.get(e.before.inode))
             break;
-        e.id = first + std::int64_t(out.size());
-        e.batch = batch;
-        e.list = first;
-        e.kind = ChangeKind::Move;
         last = e.path;
-        out.push_back(std::move(e));
+        addListed(out, std::move(e), first, batch);
     }
     return out;
 }
@@ -145,11 +147,7 @@ std::vector<Entry> UnpackLocalMoveList(const QByteArray& blob, std::int64_t firs
         if (!in.getPath(e.path) || !in.getPath(e.newPath) || !in.get(e.before.size) ||
             !in.get(e.before.modified) || !in.get(e.before.inode))
             break;
-        e.id = first + std::int64_t(out.size());
-        e.batch = batch;
-        e.list = first;
-        e.kind = ChangeKind::Move;
-        out.push_back(std::move(e));
+        addListed(out, std::move(e), first, batch);
     }
     return out;
 }
